@@ -6,10 +6,14 @@
 #include <iconv.h>
 #include <opencc/SimpleConverter.hpp>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "lang/CodeConverter.h"
 #include "lang/Translator.h"
 #include "platform/CodePage.h"
 
@@ -85,5 +89,66 @@ void BM_GBToBig5_Raw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kTexts);
 }
 BENCHMARK(BM_GBToBig5_Raw)->Unit(benchmark::kMillisecond);
+
+// A lookup answer: rows of an ASCII code, a Chinese name, an ASCII phone number and a Chinese address.
+qvn::Variant LookupAnswer(int rows)
+{
+    const auto& texts = GBTexts();
+    qvn::Variant answer = qvn::VarArrayCreate(qvn::VarBound{0, rows - 1}, qvn::VarBound{0, 3});
+    for (int r = 0; r < rows; ++r) {
+        answer(r, 0) = qvn::Variant("V" + std::to_string(100000 + r));
+        answer(r, 1) = qvn::Variant(texts[static_cast<size_t>(r) % texts.size()]);
+        answer(r, 2) = qvn::Variant("021-" + std::to_string(50000000 + r));
+        answer(r, 3) = qvn::Variant(texts[static_cast<size_t>(r * 7 + 3) % texts.size()] +
+                                    texts[static_cast<size_t>(r * 13 + 5) % texts.size()]);
+    }
+    return answer;
+}
+
+// A client installation whose interface is Big5 over a GB database (data conversion 2).
+void ConfigureBig5Interface()
+{
+    static const bool done = [] {
+        const auto dir = std::filesystem::temp_directory_path() / "qvn-bench-lang";
+        std::filesystem::create_directories(dir / "client");
+        std::ofstream(dir / "registry.ini") << "[HKLM\\Software\\QVN\\Zentor]\nClientPath=" << (dir / "client").string() << "\n";
+        std::ofstream(dir / "client" / "ZentorC.ini") << "[CodePage]\nUICodePage=950\nDBCodePage=936\n";
+        setenv("QVN_REGISTRY", (dir / "registry.ini").c_str(), 1);
+        setenv("QVN_ACP", "936", 1);
+        return true;
+    }();
+    (void)done;
+}
+
+constexpr int kLookupRows = 100000;
+
+void BM_DataToUI_Lookup100k(benchmark::State& state)
+{
+    ConfigureBig5Interface();
+    const qvn::Variant answer = LookupAnswer(kLookupRows);
+    qvn::TCodeConverter converter(nullptr);
+    if (converter.DataConversion() != 2) state.SkipWithError("data conversion 2 not configured");
+    for (auto _ : state) benchmark::DoNotOptimize(converter.DataToUI(answer));
+    state.SetItemsProcessed(state.iterations() * kLookupRows);
+}
+BENCHMARK(BM_DataToUI_Lookup100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DataToUI_Lookup100k_Raw(benchmark::State& state)
+{
+    const qvn::Variant answer = LookupAnswer(kLookupRows);
+    iconv_t toUtf8 = iconv_open("UTF-8", "CP936");
+    iconv_t toBig5 = iconv_open("CP950//TRANSLIT", "UTF-8");
+    opencc::SimpleConverter s2tw("s2tw.json");
+    std::string buffer;
+    for (auto _ : state)
+        for (const auto& e : answer.ArrayRef().Elements()) {
+            const std::string utf8 = s2tw.Convert(IconvOnce(toUtf8, e.AnsiRef(), buffer));
+            benchmark::DoNotOptimize(IconvOnce(toBig5, utf8, buffer));
+        }
+    iconv_close(toUtf8);
+    iconv_close(toBig5);
+    state.SetItemsProcessed(state.iterations() * kLookupRows);
+}
+BENCHMARK(BM_DataToUI_Lookup100k_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
