@@ -18,18 +18,20 @@ bool InheritsFromClassNamed(const TObject* object, std::string_view className)
 
 void TComponentRead::ReadAttribute(const Variant& key)
 {
-    pugi::xml_attribute attribute;
+    XmlAttribute attribute;
     switch (key.Type()) {
     case VarType::Integer:
     case VarType::Int64: {
         int64_t index = key.ToInt64();
-        for (pugi::xml_attribute a = element_.first_attribute(); a && index >= 0; a = a.next_attribute(), --index)
+        for (XmlAttribute a = element_.FirstAttribute(); a && index >= 0; a = a.Next(), --index)
             if (index == 0) attribute = a;
         break;
     }
     case VarType::String:
+        attribute = element_.Attribute(AnsiToWide(key.ToString()).Utf8());
+        break;
     case VarType::OleStr:
-        attribute = element_.attribute(key.ToString().c_str());
+        attribute = element_.Attribute(key.ToWideString().Utf8());
         break;
     default:
         return;
@@ -39,12 +41,12 @@ void TComponentRead::ReadAttribute(const Variant& key)
 
 void TComponentRead::ReadAll()
 {
-    for (pugi::xml_attribute a = element_.first_attribute(); a; a = a.next_attribute()) ApplyAttribute(a);
+    for (XmlAttribute a = element_.FirstAttribute(); a; a = a.Next()) ApplyAttribute(a);
 }
 
-void TComponentRead::ApplyAttribute(pugi::xml_attribute attribute)
+void TComponentRead::ApplyAttribute(XmlAttribute attribute)
 {
-    ApplyLangPath(component_, attribute.name(), WideToAnsi(WideString::FromUtf8(attribute.value())));
+    ApplyLangPath(component_, attribute.Name(), WideToAnsi(attribute.Value()));
 }
 
 void TCustomComboBoxRead::ReadAll()
@@ -54,7 +56,7 @@ void TCustomComboBoxRead::ReadAll()
     SetOrdPropByName(GetComponent(), "ItemIndex", selected);
 }
 
-std::unique_ptr<ILangRead> TReaderFactory::CreateReader(TComponent* component, pugi::xml_node element)
+std::unique_ptr<ILangRead> TReaderFactory::CreateReader(TComponent* component, XmlElement element)
 {
     if (InheritsFromClassNamed(component, "TwwDBCustomComboBox"))
         return std::make_unique<TwwDBCustomComboBoxRead>(component, element);
@@ -63,7 +65,7 @@ std::unique_ptr<ILangRead> TReaderFactory::CreateReader(TComponent* component, p
     return std::make_unique<TComponentRead>(component, element);
 }
 
-TLangReader::TLangReader(const pugi::xml_document* document, const std::vector<std::string>& excludeControls,
+TLangReader::TLangReader(const XmlDocument* document, const std::vector<std::string>& excludeControls,
                          TLoadComponentEvent beforeLoad, TLoadComponentEvent afterLoad)
     : document_(document), exclude_(excludeControls), beforeLoad_(std::move(beforeLoad)), afterLoad_(std::move(afterLoad))
 {
@@ -77,7 +79,7 @@ bool TLangReader::IsExcluded(const std::string& name) const
     return false;
 }
 
-void TLangReader::ReadWith(TComponent* component, pugi::xml_node element)
+void TLangReader::ReadWith(TComponent* component, XmlElement element)
 {
     beforeLoad_(component, element);
     TReaderFactory::CreateReader(component, element)->ReadAll();
@@ -87,13 +89,12 @@ void TLangReader::ReadWith(TComponent* component, pugi::xml_node element)
 void TLangReader::ReadComponent(TComponent* component)
 {
     if (component == nullptr || document_ == nullptr) return;
-    const pugi::xml_node root = document_->document_element();
+    const XmlElement root = document_->Root();
     if ((InheritsFromClassNamed(component, "TCustomForm") || InheritsFromClassNamed(component, "TDataModule")) && root)
         ReadWith(component, root);
     const std::string& name = component->Name();
     if (!name.empty() && !IsExcluded(name)) {
-        const pugi::xml_node element =
-            document_->find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
+        const XmlElement element = document_->FirstElementNamed(name);
         if (element) ReadWith(component, element);
     }
     // Components may be added while reading (list lines are not components); walk by index.

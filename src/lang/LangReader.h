@@ -3,12 +3,11 @@
 // component tree; for each component with an element in the file a small
 // reading object applies the element's attributes as property assignments.
 
-#include <pugixml.hpp>
-
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "lang/XmlDocument.h"
 #include "platform/Variant.h"
 #include "vcl/Event.h"
 
@@ -17,16 +16,16 @@ namespace qvn {
 class TComponent;
 class TStringList;
 
-using TLoadComponentEvent = Event<void(TComponent* Component, pugi::xml_node Element)>;
+using TLoadComponentEvent = Event<void(TComponent* Component, XmlElement Element)>;
 
 // One component and its element.
 class ILangRead {
 public:
     virtual ~ILangRead() = default;
     virtual TComponent* GetComponent() const = 0;
-    virtual pugi::xml_node GetNode() const = 0;
+    virtual XmlElement GetNode() const = 0;
     virtual void SetComponent(TComponent* component) = 0;
-    virtual void SetNode(pugi::xml_node node) = 0;
+    virtual void SetNode(XmlElement node) = 0;
     // Key: an integer (attribute by index) or a text (attribute by name); anything else does nothing.
     virtual void ReadAttribute(const Variant& key) = 0;
     virtual void ReadAll() = 0;
@@ -34,20 +33,20 @@ public:
 
 class TComponentRead : public ILangRead {
 public:
-    TComponentRead(TComponent* component, pugi::xml_node element) : component_(component), element_(element) {}
+    TComponentRead(TComponent* component, XmlElement element) : component_(component), element_(element) {}
     TComponent* GetComponent() const override { return component_; }
-    pugi::xml_node GetNode() const override { return element_; }
+    XmlElement GetNode() const override { return element_; }
     void SetComponent(TComponent* component) override { component_ = component; }
-    void SetNode(pugi::xml_node node) override { element_ = node; }
+    void SetNode(XmlElement node) override { element_ = node; }
     void ReadAttribute(const Variant& key) override;
     void ReadAll() override;
 
 protected:
-    virtual void ApplyAttribute(pugi::xml_attribute attribute);
+    virtual void ApplyAttribute(XmlAttribute attribute);
 
 private:
     TComponent* component_;
-    pugi::xml_node element_;
+    XmlElement element_;
 };
 
 // Combo boxes keep their selected index while their item texts change.
@@ -65,12 +64,12 @@ public:
 
 class TReaderFactory {
 public:
-    static std::unique_ptr<ILangRead> CreateReader(TComponent* component, pugi::xml_node element);
+    static std::unique_ptr<ILangRead> CreateReader(TComponent* component, XmlElement element);
 };
 
 class TLangReader {
 public:
-    TLangReader(const pugi::xml_document* document, const std::vector<std::string>& excludeControls,
+    TLangReader(const XmlDocument* document, const std::vector<std::string>& excludeControls,
                 TLoadComponentEvent beforeLoad, TLoadComponentEvent afterLoad);
     virtual ~TLangReader() = default;
     virtual void ReadComponent(TComponent* component);
@@ -78,9 +77,9 @@ public:
 
 private:
     bool IsExcluded(const std::string& name) const;
-    void ReadWith(TComponent* component, pugi::xml_node element);
+    void ReadWith(TComponent* component, XmlElement element);
 
-    const pugi::xml_document* document_;
+    const XmlDocument* document_;
     std::vector<std::string> exclude_;
     TLoadComponentEvent beforeLoad_, afterLoad_;
 };

@@ -33,7 +33,7 @@ TLanguageController::TLanguageController(TComponent* owner)
 
 TLanguageController::~TLanguageController() = default;
 
-bool TLanguageController::Active() const { return document_ && document_->document_element(); }
+bool TLanguageController::Active() const { return document_ && document_->Root(); }
 
 std::vector<std::string> TLanguageController::ExcludedNames() const
 {
@@ -63,14 +63,14 @@ void TLanguageController::Open()
     DoBeforeOpen();
     CloseDocument();
     if (fileName_.empty()) throw LanguageControllerError(Format("Cannot Find File %s!", {fileName_}));
-    auto doc = std::make_unique<pugi::xml_document>();
+    auto doc = std::make_unique<XmlDocument>();
     const XmlLoadResult r = LoadXmlFile(fileName_, *doc);
     if (!r.Ok) throw LanguageControllerError(r.Reason);
     document_ = std::move(doc);
     reader_ = std::make_unique<TLangReader>(
         document_.get(), ExcludedNames(),
-        TLoadComponentEvent::From([this](TComponent* c, pugi::xml_node e) { DoBeforeLoadComponent(c, e); }),
-        TLoadComponentEvent::From([this](TComponent* c, pugi::xml_node e) { DoAfterLoadComponent(c, e); }));
+        TLoadComponentEvent::From([this](TComponent* c, XmlElement e) { DoBeforeLoadComponent(c, e); }),
+        TLoadComponentEvent::From([this](TComponent* c, XmlElement e) { DoAfterLoadComponent(c, e); }));
     DoAfterOpen();
 }
 

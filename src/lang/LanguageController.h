@@ -3,8 +3,6 @@
 // file, loads it, and applies its attributes to a form and its components.
 // Missing files are normal: the form then keeps its designed texts.
 
-#include <pugixml.hpp>
-
 #include <memory>
 #include <string>
 
@@ -50,8 +48,8 @@ protected:
     virtual void DoAfterOpen() { AfterOpen(this); }
     virtual void DoBeforeClose() { BeforeClose(this); }
     virtual void DoAfterClose() { AfterClose(this); }
-    virtual void DoBeforeLoadComponent(TComponent* c, pugi::xml_node e) { BeforeLoadComponent(c, e); }
-    virtual void DoAfterLoadComponent(TComponent* c, pugi::xml_node e) { AfterLoadComponent(c, e); }
+    virtual void DoBeforeLoadComponent(TComponent* c, XmlElement e) { BeforeLoadComponent(c, e); }
+    virtual void DoAfterLoadComponent(TComponent* c, XmlElement e) { AfterLoadComponent(c, e); }
 
 private:
     void Open();
@@ -59,7 +57,7 @@ private:
     std::vector<std::string> ExcludedNames() const;
 
     std::string fileName_;
-    std::unique_ptr<pugi::xml_document> document_;
+    std::unique_ptr<XmlDocument> document_;
     std::unique_ptr<TStringList> exclude_;
     std::unique_ptr<TLangReader> reader_;
     bool requestedActive_ = false;

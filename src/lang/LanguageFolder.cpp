@@ -1,6 +1,7 @@
 #include "lang/LanguageFolder.h"
 
 #include <memory>
+#include <optional>
 
 #include "lang/XmlFile.h"
 #include "platform/CodePage.h"
@@ -40,16 +41,11 @@ std::string ReadLangMsg(TDesignType designType, std::string_view fileName, std::
     try {
         const std::string file = GetLanguageFolder(designType) + std::string(fileName) + ".Lng";
         if (!FileExists(file) || msgId.empty()) return defaultText;
-        pugi::xml_document doc;
+        XmlDocument doc;
         if (!LoadXmlFile(file, doc).Ok) return defaultText;
-        // The first element of that name anywhere in the document, the root included.
-        const std::string name(msgId);
-        const pugi::xml_node element =
-            doc.find_node([&](pugi::xml_node n) { return n.type() == pugi::node_element && name == n.name(); });
-        if (!element) return defaultText;
-        const pugi::xml_attribute msg = element.attribute("Msg");
-        if (!msg) return defaultText;
-        return WideToAnsi(WideString::FromUtf8(msg.value()));
+        // The first Msg attribute of any element of that name in document order, the root included.
+        const std::optional<WideString> msg = doc.SelectSingleText("//" + AnsiToWide(msgId).Utf8() + "/@Msg");
+        return msg ? WideToAnsi(*msg) : defaultText;
     } catch (...) {
         return defaultText;
     }

@@ -1,25 +1,28 @@
 #pragma once
-// Loading of XML files in any encoding they declare. pugixml reads UTF-8 and
-// UTF-16 itself; a file declared in a code page (GB2312 as 936, Big5 as 950,
-// ...) is read in that code page first. The texts of the loaded document are
-// UTF-8.
-
-#include <pugixml.hpp>
+// Loading XML documents with a conforming parser. A document that is not
+// well-formed (namespaces included) is refused with the parser's reason and
+// line. The byte-order mark and the declaration decide the decoding; without
+// either the text is UTF-8. Entities declared inside the document are
+// expanded when their text is read; nothing outside it is ever loaded (no
+// external DTD or entity, no network), and the parser's limits on entity
+// expansion stay in force.
 
 #include <string>
 #include <string_view>
+
+#include "lang/XmlDocument.h"
 
 namespace qvn {
 
 struct XmlLoadResult {
     bool Ok = false;
-    std::string Reason;  // the parser's reason when not Ok (process code page)
+    std::string Reason;  // the parser's reason and line when not Ok (process code page)
 };
 
-XmlLoadResult LoadXmlText(std::string_view bytes, pugi::xml_document& doc);
-XmlLoadResult LoadXmlFile(const std::string& fileName, pugi::xml_document& doc);
-
-// The encoding named by the XML declaration at the start of bytes ("" when none).
-std::string DeclaredXmlEncoding(std::string_view bytes);
+// doc is emptied first and holds the document only when Ok.
+XmlLoadResult LoadXmlText(std::string_view bytes, XmlDocument& doc);
+XmlLoadResult LoadXmlFile(const std::string& fileName, XmlDocument& doc);
+// A text that is decoded already: its declaration's encoding is not applied again.
+XmlLoadResult LoadXmlWideText(const WideString& text, XmlDocument& doc);
 
 }  // namespace qvn

@@ -45,6 +45,7 @@ TEST_F(LanguageTest, ReadLangMsg)
     WriteLang("TfrmBaseGene.Lng", "<?xml version=\"1.0\" encoding=\"GB2312\"?>\n"
                                   "<TfrmBaseGene><Msgs><sOption Msg=\"选项\"/><sNoMsg Other=\"x\"/></Msgs></TfrmBaseGene>");
     WriteLang("Broken.Lng", "<Broken><sOption Msg=\"x\"></Broken>");
+    WriteLang("Order.Lng", "<Order><sFirst/><a><sFirst Msg=\"nested\"/></a><sFirst Msg=\"last\"/></Order>");
     struct Case { const char* file; const char* id; std::string expected; };
     const Case cases[] = {
         {"TfrmBaseGene", "sOption", "选项"},
@@ -53,6 +54,8 @@ TEST_F(LanguageTest, ReadLangMsg)
         {"TfrmBaseGene", "", "default"},
         {"NoSuchFile", "sOption", "default"},
         {"Broken", "sOption", "default"},
+        {"Order", "sFirst", "nested"},  // the first Msg of any sFirst in document order
+        {"TfrmBaseGene", "s[", "default"},  // no valid selection
     };
     for (const auto& c : cases) EXPECT_EQ(ReadLangMsg(TDesignType::dtClient, c.file, c.id, "default"), c.expected) << c.file << "/" << c.id;
 }
@@ -92,16 +95,41 @@ TEST_F(LanguageTest, ErrorsOfTheController)
     TQvLangController c(nullptr);
     EXPECT_EQ(test::ErrorOf<LanguageControllerError>([&] { c.SetActive(true); }), "Cannot Find File !");
     EXPECT_EQ(test::ErrorOf<LanguageControllerError>([&] { c.Reader(); }), "No active LanguageController!");
-    WriteLang("Bad.Lng", "<Form Caption=\"x\"><unclosed></Form>");
-    c.SetLangPackageName("Bad");
-    const std::string reason = test::ErrorOf<LanguageControllerError>([&] { c.SetActive(true); });
-    EXPECT_NE(reason.find("offset"), std::string::npos) << reason;
-    EXPECT_FALSE(c.Active());
-    WriteLang("Odd.Lng", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><Form/>");
-    c.SetLangPackageName("Odd");
-    EXPECT_EQ(test::ErrorOf<LanguageControllerError>([&] { c.SetActive(true); }), "Unsupported encoding: x-klingon");
     c.SetLangPackageName("Missing");
     EXPECT_NE(test::ErrorOf<LanguageControllerError>([&] { c.SetActive(true); }).find("Cannot open file"), std::string::npos);
+}
+
+// A translator's broken file is an error with the parser's reason and line, never garbage on the screen.
+TEST_F(LanguageTest, MalformedFilesRaiseTheParsersReason)
+{
+    UseCodePage("936");
+    struct Case { const char* what; std::string bytes; std::string reason; };
+    const Case cases[] = {
+        {"GB text without a declaration", "<Form Caption=\"应付\"/>",
+         "Input is not proper UTF-8, indicate encoding ! Bytes: 0xB8 0xB6 0x22 0x2F (line 1)"},
+        {"invalid UTF-8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Form Caption=\"\xC3\x28\"/>",
+         "Input is not proper UTF-8, indicate encoding ! Bytes: 0xC3 0x28 0x22 0x2F (line 2)"},
+        {"duplicate attribute", "<Form Caption=\"a\" Caption=\"b\"/>", "Attribute Caption redefined (line 1)"},
+        {"undefined entity", "<Form Caption=\"a&nbsp;b\"/>", "Entity 'nbsp' not defined (line 1)"},
+        {"undeclared attribute prefix", "<Form x:Caption=\"a\"/>", "Namespace prefix x for Caption on Form is not defined (line 1)"},
+        {"undeclared element prefix", "<Form>\n<x:btnOk/></Form>", "Namespace prefix x on btnOk is not defined (line 2)"},
+        {"'<' in an attribute value", "<Form Caption=\"a<b\"/>", "Unescaped '<' not allowed in attributes values (line 1)"},
+        {"control character in an attribute", "<Form Caption=\"a\x01\"/>", "invalid character in attribute value (line 1)"},
+        {"control character in text", "<Form>\x02</Form>", "PCDATA invalid Char value 2 (line 1)"},
+        {"two root elements", "<Form/>\n<Other/>", "Extra content at the end of the document (line 2)"},
+        {"trailing text", "<Form/>text", "Extra content at the end of the document (line 1)"},
+        {"unclosed element", "<Form Caption=\"x\"><unclosed></Form>", "Opening and ending tag mismatch: unclosed line 1 and Form (line 1)"},
+        {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><Form/>", "Unsupported encoding x-klingon (line 1)"},
+        {"empty file", "", "Document is empty (line 1)"},
+    };
+    for (const auto& c : cases) {
+        WriteLang("Bad.Lng", c.bytes);
+        TQvLangController controller(nullptr);
+        controller.SetLangPackageName("Bad");
+        EXPECT_EQ(test::ErrorOf<LanguageControllerError>([&] { controller.SetActive(true); }), c.reason) << c.what;
+        EXPECT_FALSE(controller.Active()) << c.what;
+        EXPECT_EQ(ReadLangMsg(TDesignType::dtClient, "Bad", "Form", "default"), "default") << c.what;
+    }
 }
 
 TEST_F(LanguageTest, EventsAndActivationFollowTheFile)
@@ -147,8 +175,8 @@ TEST_F(LanguageTest, AttributesBecomePropertyAssignments)
     c.SetLangPackageName("T");
     c.SetActive(true);
     int before = 0, after = 0;
-    c.BeforeLoadComponent = TLoadComponentEvent::From([&](TComponent*, pugi::xml_node) { ++before; });
-    c.AfterLoadComponent = TLoadComponentEvent::From([&](TComponent*, pugi::xml_node) { ++after; });
+    c.BeforeLoadComponent = TLoadComponentEvent::From([&](TComponent*, XmlElement) { ++before; });
+    c.AfterLoadComponent = TLoadComponentEvent::From([&](TComponent*, XmlElement) { ++after; });
     c.ReadComponent(form);
     EXPECT_EQ(form->Caption(), "Form caption");
     EXPECT_EQ(form->Font()->Color(), clRed);
