@@ -110,7 +110,7 @@ void TQvLangController::SetLangPackageName(const std::string& name)
 {
     if (name == packageName_) return;
     packageName_ = name;
-    SetFileName(GetLanguageFolder(designType_) + name + ".Lng");
+    SetFileName(LanguageFileName(designType_, name));
 }
 
 }  // namespace qvn

@@ -1,10 +1,12 @@
 #include "lang/LanguageFolder.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "lang/XmlFile.h"
 #include "platform/CodePage.h"
+#include "platform/IniFile.h"
 #include "platform/OsUtils.h"
 
 namespace qvn {
@@ -24,6 +26,31 @@ std::unique_ptr<TZentorIni> ReadConfiguration(TDesignType designType)
     return std::make_unique<TZentorIniC>();
 }
 
+enum class EntryKind { File, Folder };
+
+bool IsKind(const std::string& path, EntryKind kind)
+{
+    return kind == EntryKind::Folder ? DirectoryExists(path) : FileExists(path);
+}
+
+// parent + name when that entry exists; otherwise parent + the entry whose
+// name differs from it only in ASCII case (the first in name order when there
+// are several); empty when there is none. Installations copied from Windows
+// spell folders and files in any case.
+std::string EntryIgnoringCase(const std::string& parent, const std::string& name, EntryKind kind)
+{
+    if (IsKind(parent + name, kind)) return parent + name;
+    std::error_code error;
+    std::filesystem::directory_iterator it(parent.empty() ? std::string(".") : parent, error);
+    std::string found;
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (SameTextAscii(entry, name) && IsKind(parent + entry, kind) && (found.empty() || entry < found))
+            found = entry;
+    }
+    return found.empty() ? std::string() : parent + found;
+}
+
 }  // namespace
 
 std::string GetLanguageFolder(TDesignType designType)
@@ -31,15 +58,25 @@ std::string GetLanguageFolder(TDesignType designType)
     const auto ini = ReadConfiguration(designType);
     const std::string language = LanguageOfCodePage(ini->UICodePage());
     if (language.empty()) return {};
-    const std::string folder = ini->InstallFolder() + "MultiLanguage/" + language + "/";
-    return DirectoryExists(folder) ? folder : std::string();
+    const std::string languages = EntryIgnoringCase(ini->InstallFolder(), "MultiLanguage", EntryKind::Folder);
+    if (languages.empty()) return {};
+    const std::string folder = EntryIgnoringCase(languages + "/", language, EntryKind::Folder);
+    return folder.empty() ? std::string() : folder + "/";
+}
+
+std::string LanguageFileName(TDesignType designType, std::string_view name)
+{
+    const std::string folder = GetLanguageFolder(designType);
+    const std::string file = std::string(name) + ".Lng";
+    const std::string existing = EntryIgnoringCase(folder, file, EntryKind::File);
+    return existing.empty() ? folder + file : existing;
 }
 
 std::string ReadLangMsg(TDesignType designType, std::string_view fileName, std::string_view msgId,
                         const std::string& defaultText)
 {
     try {
-        const std::string file = GetLanguageFolder(designType) + std::string(fileName) + ".Lng";
+        const std::string file = LanguageFileName(designType, fileName);
         if (!FileExists(file) || msgId.empty()) return defaultText;
         XmlDocument doc;
         if (!LoadXmlFile(file, doc).Ok) return defaultText;

@@ -39,6 +39,31 @@ TEST_F(LanguageTest, LanguageFolderFollowsTheUICodePage)
     EXPECT_EQ(c.FileName(), "TQVForm.Lng");
 }
 
+TEST_F(LanguageTest, FolderAndFileNamesIgnoreCaseExactSpellingFirst)
+{
+    install_.WriteFile("client/ZentorC.ini", "[CodePage]\nUICodePage=950\n");
+    install_.WriteFile("client/multiLANGUAGE/cht/T.Lng", "<T/>");
+    install_.WriteFile("client/multiLANGUAGE/cht/t.lng", "<T/>");
+    install_.WriteFile("client/multiLANGUAGE/cht/U.LNG", "<U/>");
+    install_.WriteFile("client/multiLANGUAGE/cht/u.lng", "<U/>");
+    install_.WriteFile("client/multiLANGUAGE/cht/v.lng/readme.txt", "");  // a folder is not a file
+    install_.WriteFile("client/multiLANGUAGE/CHT.txt", "");
+    const std::string folder = install_.Folder("client/multiLANGUAGE/cht/");
+    EXPECT_EQ(GetLanguageFolder(TDesignType::dtClient), folder);
+    struct Case { const char* name; std::string file; };
+    const Case cases[] = {
+        {"T", folder + "T.Lng"},  // the exact spelling
+        {"t", folder + "T.Lng"},  // no t.Lng: of T.Lng and t.lng the first in name order
+        {"U", folder + "U.LNG"},  // of two other spellings, the first in name order
+        {"V", folder + "V.Lng"},  // nothing: spelled as asked
+    };
+    for (const auto& c : cases) {
+        TQvLangController controller(nullptr);
+        controller.SetLangPackageName(c.name);
+        EXPECT_EQ(controller.FileName(), c.file) << c.name;
+    }
+}
+
 TEST_F(LanguageTest, ReadLangMsg)
 {
     UseCodePage("936");

@@ -3,6 +3,7 @@
 #include "lang/DisabledGlyph.h"
 #include "lang/QVForm.h"
 #include "platform/CodePage.h"
+#include "support/ErrorOf.h"
 #include "support/ZentorFixture.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Charsets.h"
@@ -101,6 +102,25 @@ TEST_F(QVFormTest, LanguageFilesOfTheClassChainApplyOnShowDerivedLast)
     plain->SetCaption("designed");
     plain->Show();
     EXPECT_EQ(plain->Caption(), "base");  // TQVForm.Lng still applies to every form
+}
+
+// An installation copied from Windows spells folders and files in any case.
+TEST_F(QVFormTest, LanguageFilesAreFoundInAnyCase)
+{
+    install_.WriteFile("client/ZentorC.ini", "[CodePage]\nUICodePage=936\n");
+    install_.WriteFile("client/multilanguage/chs/tqvform.lng", "<TQVForm Hint=\"base hint\"/>");
+    install_.WriteFile("client/multilanguage/chs/TFRMJOBTEST.LNG", "<TfrmJobTest Caption=\"job\"/>");
+    install_.WriteFile("client/multilanguage/chs/TfrmBaseGene.lng", "<T><sOption Msg=\"Options\"/></T>");
+    auto* form = NewForm<TfrmJobTest>(Application);
+    form->Show();
+    EXPECT_EQ(form->Caption(), "job");
+    EXPECT_EQ(form->Hint(), "base hint");
+    EXPECT_EQ(form->LangMsg("TfrmBaseGene", "sOption", "x", false), "Options");
+
+    // A broken file found that way stops the show with the parser's reason.
+    install_.WriteFile("client/multilanguage/chs/tqvform.lng", "<TQVForm Hint=\"a\" Hint=\"b\"/>");
+    auto* broken = NewForm<TfrmJobTest>(Application);
+    EXPECT_EQ(test::ErrorOf<LanguageControllerError>([&] { broken->Show(); }), "Attribute Hint redefined (line 1)");
 }
 
 TEST_F(QVFormTest, OwnLanguageStopsBeforeTheBaseForm)
