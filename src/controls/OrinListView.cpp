@@ -26,6 +26,12 @@ const std::string& ValueAt(const std::vector<std::string>& values, int column)
     return column >= 0 && static_cast<size_t>(column) < values.size() ? values[static_cast<size_t>(column)] : kEmpty;
 }
 
+// A row's texts by column, as its key is made from them.
+auto TextsOf(const TListItem& row)
+{
+    return [&row](int column) { return RowColumnText(row, column); };
+}
+
 }  // namespace
 
 QVN_DEFINE_CLASS_INFO(TOrinListView, TListView, [](TPropTable& t) {
@@ -39,7 +45,7 @@ TOrinListView::TOrinListView(TComponent* owner) : TListView(owner)
 
 void TOrinListView::CompareForSort(TObject*, TListItem* a, TListItem* b, int, int& compare)
 {
-    compare = CompareRowKeys(KeyOf(*a), KeyOf(*b), sortAscending_);
+    compare = CompareRows(*a, *b);
 }
 
 // ---- collation -------------------------------------------------------------------
@@ -65,18 +71,22 @@ const TTextCollator& TOrinListView::Collator() const
     return *collator_;
 }
 
-const TRowKey& TOrinListView::KeyOf(const TListItem& row) const
+TRowKey& TOrinListView::KeyOf(const TListItem& row) const { return rowKeys_[&row]; }
+
+int TOrinListView::CompareRows(const TListItem& a, const TListItem& b) const
 {
-    auto it = rowKeys_.find(&row);
-    if (it == rowKeys_.end()) it = rowKeys_.emplace(&row, MakeRowKey(Collator(), row, sortColumn_)).first;
-    return it->second;
+    return CompareRowKeys(KeyOf(a), TextsOf(a), KeyOf(b), TextsOf(b), TRowKeyColumns(sortColumn_), Collator(), sortAscending_);
 }
 
 bool TOrinListView::SameCaptions(const TListItem& a, const TListItem& b) const
 {
     switch (checkDuplicate_) {
     case cd_CheckCase: return a.Caption() == b.Caption();
-    case cd_CaseInsensitive: return KeyOf(a).Caption() == KeyOf(b).Caption();
+    case cd_CaseInsensitive: {
+        const TRowKeyColumns columns(sortColumn_);
+        const int part = columns.CaptionPart();
+        return KeyOf(a).Part(part, columns, Collator(), TextsOf(a)) == KeyOf(b).Part(part, columns, Collator(), TextsOf(b));
+    }
     default: return false;
     }
 }
@@ -93,8 +103,8 @@ bool TOrinListView::AddItem(const std::vector<std::string>& values)
         PadRowsTo(std::max(subItemCount_, static_cast<int>(values.size()) - 1));
         TListItem* row = nullptr;
         if (SortListBox()) {
-            TRowKey key = MakeRowKey(Collator(), [&](int c) { return ValueAt(values, c); }, sortColumn_);
-            row = InsertRow(values, SortedPlace(key));
+            TRowKey key;
+            row = InsertRow(values, SortedPlace(key, values));
             rowKeys_.insert_or_assign(row, std::move(key));
         } else {
             row = InsertRow(values, Items()->Count());
@@ -122,9 +132,14 @@ void TOrinListView::AddMissingColumns(size_t count)
         Columns()->Add()->SetCaption("Data" + std::to_string(Columns()->Count()));
 }
 
-int TOrinListView::SortedPlace(const TRowKey& key) const
+int TOrinListView::SortedPlace(TRowKey& key, const std::vector<std::string>& values) const
 {
-    auto sortsBefore = [&](int index) { return CompareRowKeys(key, KeyOf(*Items()->Item(index)), sortAscending_) < 0; };
+    const TRowKeyColumns columns(sortColumn_);
+    auto valueAt = [&](int c) -> const std::string& { return ValueAt(values, c); };
+    auto sortsBefore = [&](int index) {
+        const TListItem& row = *Items()->Item(index);
+        return CompareRowKeys(key, valueAt, KeyOf(row), TextsOf(row), columns, Collator(), sortAscending_) < 0;
+    };
     // Lookups answer in key order: most rows belong at the end.
     const int count = Items()->Count();
     if (count == 0 || !sortsBefore(count - 1)) return count;
@@ -249,7 +264,7 @@ void TOrinListView::SortRows()
 {
     mayHoldDuplicates_ = true;
     rowKeys_.clear();
-    CustomSort([this](TListItem* a, TListItem* b, intptr_t) { return CompareRowKeys(KeyOf(*a), KeyOf(*b), sortAscending_); });
+    CustomSort([this](TListItem* a, TListItem* b, intptr_t) { return CompareRows(*a, *b); });
 }
 
 // ---- column widths ---------------------------------------------------------------

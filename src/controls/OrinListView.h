@@ -73,11 +73,12 @@ private:
 
     void CompareForSort(TObject* sender, TListItem* a, TListItem* b, int data, int& compare);
     const TTextCollator& Collator() const;
-    const TRowKey& KeyOf(const TListItem& row) const;
+    TRowKey& KeyOf(const TListItem& row) const;
+    int CompareRows(const TListItem& a, const TListItem& b) const;
     bool SameCaptions(const TListItem& a, const TListItem& b) const;
     void RowTextsChangedBehindOurBack();
     void AddMissingColumns(size_t count);
-    int SortedPlace(const TRowKey& key) const;
+    int SortedPlace(TRowKey& key, const std::vector<std::string>& values) const;
     TListItem* InsertRow(const std::vector<std::string>& values, int place);
     void PadRowsTo(int subItems);
     void RemoveNeighbourDuplicatesOf(TListItem* row);
@@ -100,8 +101,8 @@ private:
     int ownChanges_ = 0;                     // nesting of our own row changes
     mutable std::string collationCodePage_;  // empty: not yet read from the configuration
     mutable std::unique_ptr<TTextCollator> collator_;
-    // Keys under the current sort column, made when a row is first compared
-    // and dropped with the row, or all at once when the order or the rows change.
+    // Keys under the current sort column, made part by part as comparisons
+    // need them, dropped with the row, or all at once when the order or the rows change.
     mutable std::unordered_map<const TListItem*, TRowKey> rowKeys_;
     bool sortListBox_ = false;  // the list's own sort type stays stNone: AddItem places each row itself
 };
