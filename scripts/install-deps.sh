@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
-  libxml2-dev libopencc-dev libopencc-data libsqlite3-dev
+  libxml2-dev libopencc-dev libopencc-data libsqlite3-dev libicu-dev
   locales
 )
 

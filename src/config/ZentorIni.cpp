@@ -36,11 +36,11 @@ bool PerUserProfiles(std::string_view profileType) { return !profileType.empty()
 
 std::string ResolveRelativePath(std::string_view path, std::string_view base)
 {
-    std::string p = NormalisePathSeparators(path);
-    if (HasDriveOrSharePrefix(p)) return p;
-    std::string b = NormalisePathSeparators(base);
-    if (!p.empty() && p.front() == '/') return b + p.substr(1);
-    return b + p;
+    // Decided on the value as written: once '\' is read as '/', a folder below the
+    // installation ("\Pkg") could no longer be told from a Linux absolute one ("/opt/pkgs").
+    if (HasDriveOrSharePrefix(path) || path.starts_with('/')) return NormalisePathSeparators(path);
+    if (path.starts_with('\\')) path.remove_prefix(1);
+    return NormalisePathSeparators(base) + NormalisePathSeparators(path);
 }
 
 uint8_t ComputeUIConversion(std::string_view uiCodePage, std::string_view systemCodePage)
@@ -120,8 +120,7 @@ void TZentorIni::ResolveWorkDLLPaths(const TIniFile& ini)
 {
     workDLLPaths_.clear();
     for (const auto& line : ini.ReadSectionValues("WorkDLLPath"))
-        workDLLPaths_.push_back(ResolveRelativePath(IncludeTrailingPathDelimiter(NormalisePathSeparators(line.second)),
-                                                    installFolder_));
+        workDLLPaths_.push_back(IncludeTrailingPathDelimiter(ResolveRelativePath(line.second, installFolder_)));
     if (workDLLPaths_.empty()) workDLLPaths_.push_back(installFolder_ + defaultPackageFolder_);
 }
 

@@ -17,8 +17,9 @@ class TIniFile;
 
 enum class TDesignType { dtClient, dtServer };
 
-// Path itself when it has a drive or share prefix; Base + Path without its first
-// character when Path starts with a separator; Base + Path otherwise. '\' is read as '/'.
+// Path itself when it has a drive or share prefix or starts with '/' (absolute on
+// Linux); Base + Path without its first character when Path starts with '\';
+// Base + Path otherwise. '\' in the result is read as '/'.
 std::string ResolveRelativePath(std::string_view path, std::string_view base);
 
 // 2 when the UI shows Big5; 4 when the UI is GB on a Big5 system; else 0.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "controls/RowOrder.h"
+#include "config/ZentorIni.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
@@ -20,6 +20,18 @@ private:
     int& depth_;
 };
 
+const std::string& ValueAt(const std::vector<std::string>& values, int column)
+{
+    static const std::string kEmpty;
+    return column >= 0 && static_cast<size_t>(column) < values.size() ? values[static_cast<size_t>(column)] : kEmpty;
+}
+
+// A row's texts by column, as its key is made from them.
+auto TextsOf(const TListItem& row)
+{
+    return [&row](int column) { return RowColumnText(row, column); };
+}
+
 }  // namespace
 
 QVN_DEFINE_CLASS_INFO(TOrinListView, TListView, [](TPropTable& t) {
@@ -33,7 +45,50 @@ TOrinListView::TOrinListView(TComponent* owner) : TListView(owner)
 
 void TOrinListView::CompareForSort(TObject*, TListItem* a, TListItem* b, int, int& compare)
 {
-    compare = CompareRows(*a, *b, sortColumn_, sortAscending_);
+    compare = CompareRows(*a, *b);
+}
+
+// ---- collation -------------------------------------------------------------------
+
+const std::string& TOrinListView::CollationCodePage() const
+{
+    if (collationCodePage_.empty()) collationCodePage_ = TZentorIniC().UICodePage();
+    return collationCodePage_;
+}
+
+void TOrinListView::SetCollationCodePage(const std::string& uiCodePage)
+{
+    if (uiCodePage == collationCodePage_) return;
+    collationCodePage_ = uiCodePage;
+    collator_.reset();
+    rowKeys_.clear();
+    if (sortListBox_) SortRows();
+}
+
+const TTextCollator& TOrinListView::Collator() const
+{
+    if (!collator_) collator_ = std::make_unique<TTextCollator>(CollationCodePage());
+    return *collator_;
+}
+
+TRowKey& TOrinListView::KeyOf(const TListItem& row) const { return rowKeys_[&row]; }
+
+int TOrinListView::CompareRows(const TListItem& a, const TListItem& b) const
+{
+    return CompareRowKeys(KeyOf(a), TextsOf(a), KeyOf(b), TextsOf(b), TRowKeyColumns(sortColumn_), Collator(), sortAscending_);
+}
+
+bool TOrinListView::SameCaptions(const TListItem& a, const TListItem& b) const
+{
+    switch (checkDuplicate_) {
+    case cd_CheckCase: return a.Caption() == b.Caption();
+    case cd_CaseInsensitive: {
+        const TRowKeyColumns columns(sortColumn_);
+        const int part = columns.CaptionPart();
+        return KeyOf(a).Part(part, columns, Collator(), TextsOf(a)) == KeyOf(b).Part(part, columns, Collator(), TextsOf(b));
+    }
+    default: return false;
+    }
 }
 
 // ---- adding rows -----------------------------------------------------------------
@@ -46,7 +101,14 @@ bool TOrinListView::AddItem(const std::vector<std::string>& values)
         if (ChangedBehindOurBack()) SyncWithRows();
         AddMissingColumns(values.size());
         PadRowsTo(std::max(subItemCount_, static_cast<int>(values.size()) - 1));
-        TListItem* row = InsertRow(values, SortListBox() ? SortedPlace(values) : Items()->Count());
+        TListItem* row = nullptr;
+        if (SortListBox()) {
+            TRowKey key;
+            row = InsertRow(values, SortedPlace(key, values));
+            rowKeys_.insert_or_assign(row, std::move(key));
+        } else {
+            row = InsertRow(values, Items()->Count());
+        }
         CountCells(*row, +1);
         knownRows_ = Items()->Count();
         if (checkDuplicate_ == cd_None)
@@ -70,15 +132,13 @@ void TOrinListView::AddMissingColumns(size_t count)
         Columns()->Add()->SetCaption("Data" + std::to_string(Columns()->Count()));
 }
 
-int TOrinListView::SortedPlace(const std::vector<std::string>& values) const
+int TOrinListView::SortedPlace(TRowKey& key, const std::vector<std::string>& values) const
 {
-    static const std::string kEmpty;
-    auto valueAt = [&](int c) -> const std::string& {
-        return c >= 0 && static_cast<size_t>(c) < values.size() ? values[static_cast<size_t>(c)] : kEmpty;
-    };
+    const TRowKeyColumns columns(sortColumn_);
+    auto valueAt = [&](int c) -> const std::string& { return ValueAt(values, c); };
     auto sortsBefore = [&](int index) {
         const TListItem& row = *Items()->Item(index);
-        return CompareRowTexts(valueAt, [&](int c) { return RowColumnText(row, c); }, sortColumn_, sortAscending_) < 0;
+        return CompareRowKeys(key, valueAt, KeyOf(row), TextsOf(row), columns, Collator(), sortAscending_) < 0;
     };
     // Lookups answer in key order: most rows belong at the end.
     const int count = Items()->Count();
@@ -137,8 +197,7 @@ void TOrinListView::RemoveDuplicates()
     const OwnChange own(ownChanges_);
     if (ChangedBehindOurBack()) SyncWithRows();
     for (int i = Items()->Count() - 1; i >= 1; --i)
-        if (i < Items()->Count() && SameCaption(Items()->Item(i)->Caption(), Items()->Item(i - 1)->Caption(), checkDuplicate_))
-            DeleteRow(i);
+        if (i < Items()->Count() && SameCaptions(*Items()->Item(i), *Items()->Item(i - 1))) DeleteRow(i);
     mayHoldDuplicates_ = false;
 }
 
@@ -147,14 +206,14 @@ void TOrinListView::RemoveNeighbourDuplicatesOf(TListItem* row)
 {
     const int at = row->Index();
     if (at < 0) return;
-    if (at + 1 < Items()->Count() && SameCaption(row->Caption(), Items()->Item(at + 1)->Caption(), checkDuplicate_))
-        DeleteRow(at + 1);
-    if (at > 0 && SameCaption(Items()->Item(at - 1)->Caption(), row->Caption(), checkDuplicate_)) DeleteRow(at);
+    if (at + 1 < Items()->Count() && SameCaptions(*row, *Items()->Item(at + 1))) DeleteRow(at + 1);
+    if (at > 0 && SameCaptions(*Items()->Item(at - 1), *row)) DeleteRow(at);
 }
 
 void TOrinListView::DeleteRow(int index)
 {
     CountCells(*Items()->Item(index), -1);
+    rowKeys_.erase(Items()->Item(index));
     Items()->Delete(index);
     knownRows_ = Items()->Count();
 }
@@ -177,6 +236,7 @@ void TOrinListView::ClearItems()
 {
     const OwnChange own(ownChanges_);
     Items()->Clear();
+    rowKeys_.clear();
     cellLengths_.clear();
     subItemCount_ = 0;
     knownRows_ = 0;
@@ -195,6 +255,7 @@ void TOrinListView::SetSortListBox(bool on)
 
 void TOrinListView::SetSortOrder(int column, bool ascending)
 {
+    if (column != sortColumn_) rowKeys_.clear();
     sortColumn_ = column;
     sortAscending_ = ascending;
 }
@@ -202,7 +263,8 @@ void TOrinListView::SetSortOrder(int column, bool ascending)
 void TOrinListView::SortRows()
 {
     mayHoldDuplicates_ = true;
-    CustomSort([this](TListItem* a, TListItem* b, intptr_t) { return CompareRows(*a, *b, sortColumn_, sortAscending_); });
+    rowKeys_.clear();
+    CustomSort([this](TListItem* a, TListItem* b, intptr_t) { return CompareRows(*a, *b); });
 }
 
 // ---- column widths ---------------------------------------------------------------
@@ -253,6 +315,7 @@ bool TOrinListView::ChangedBehindOurBack() const { return rowsTouched_ || knownR
 
 void TOrinListView::SyncWithRows()
 {
+    rowKeys_.clear();
     cellLengths_.clear();
     subItemCount_ = 0;
     for (int i = 0; i < Items()->Count(); ++i) {
@@ -271,15 +334,25 @@ void TOrinListView::SyncWithRows()
 
 void TOrinListView::Change(TListItem* item, TItemChange change)
 {
-    if (change == ctText && ownChanges_ == 0) {
-        rowsTouched_ = true;
-        // A row changed from outside: a sorting list sorts itself again, as the platform's list does.
-        if (sortListBox_) {
-            const OwnChange own(ownChanges_);
-            SortRows();
-        }
-    }
+    if (change == ctText && ownChanges_ == 0) RowTextsChangedBehindOurBack();
     TListView::Change(item, change);
+}
+
+// A bulk update (a whole-form conversion, say) fires no change per row.
+void TOrinListView::TextsChangedWhileUpdating()
+{
+    if (ownChanges_ == 0) RowTextsChangedBehindOurBack();
+}
+
+void TOrinListView::RowTextsChangedBehindOurBack()
+{
+    rowsTouched_ = true;
+    rowKeys_.clear();
+    // A sorting list sorts itself again, as the platform's list does.
+    if (sortListBox_) {
+        const OwnChange own(ownChanges_);
+        SortRows();
+    }
 }
 
 void TOrinListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y)

@@ -8,9 +8,12 @@
 // next AddItem or AutoSizeColumns.
 
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "controls/RowOrder.h"
 #include "controls/SelectTypes.h"
 #include "vcl/ListView.h"
 
@@ -44,6 +47,11 @@ public:
     void SetSortOrder(int column, bool ascending);
     // Sorts now by the row order.
     void SortRows();
+    // The user-interface code page whose language orders the rows ("936"
+    // pinyin, "950" strokes, others the common order); until it is set, the
+    // client configuration's.
+    const std::string& CollationCodePage() const;
+    void SetCollationCodePage(const std::string& uiCodePage);
 
     TCheckDuplicate CheckDuplicate() const { return checkDuplicate_; }
     void SetCheckDuplicate(TCheckDuplicate rule);
@@ -55,6 +63,7 @@ public:
 
 protected:
     void Change(TListItem* item, TItemChange change) override;
+    void TextsChangedWhileUpdating() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
@@ -63,8 +72,13 @@ private:
     using LengthCounts = std::map<size_t, int>;
 
     void CompareForSort(TObject* sender, TListItem* a, TListItem* b, int data, int& compare);
+    const TTextCollator& Collator() const;
+    TRowKey& KeyOf(const TListItem& row) const;
+    int CompareRows(const TListItem& a, const TListItem& b) const;
+    bool SameCaptions(const TListItem& a, const TListItem& b) const;
+    void RowTextsChangedBehindOurBack();
     void AddMissingColumns(size_t count);
-    int SortedPlace(const std::vector<std::string>& values) const;
+    int SortedPlace(TRowKey& key, const std::vector<std::string>& values) const;
     TListItem* InsertRow(const std::vector<std::string>& values, int place);
     void PadRowsTo(int subItems);
     void RemoveNeighbourDuplicatesOf(TListItem* row);
@@ -85,6 +99,11 @@ private:
     bool rowsTouched_ = false;               // row texts changed by someone else
     bool mayHoldDuplicates_ = false;         // neighbours were not compared under the current rule
     int ownChanges_ = 0;                     // nesting of our own row changes
+    mutable std::string collationCodePage_;  // empty: not yet read from the configuration
+    mutable std::unique_ptr<TTextCollator> collator_;
+    // Keys under the current sort column, made part by part as comparisons
+    // need them, dropped with the row, or all at once when the order or the rows change.
+    mutable std::unordered_map<const TListItem*, TRowKey> rowKeys_;
     bool sortListBox_ = false;  // the list's own sort type stays stNone: AddItem places each row itself
 };
 

@@ -3,6 +3,7 @@
 #include "controls/OrinListView.h"
 #include "controls/SelectPnl.h"
 #include "platform/Exceptions.h"
+#include "platform/Variant.h"
 #include "util/Fields.h"
 
 namespace qvn {
@@ -110,9 +111,9 @@ void TSelectPanel::SetPanelValue(const std::string& value)
         if (!ReadPanelRows(*itemList_, GetField(value, kPanelFieldSep, 2))) throw Exception(kPanelValueError);
     } else if (style == "sp_UserChoice") {
         const std::string choice = GetField(value, kPanelFieldSep, 2);
-        // Neither Boolean word: the value is not one the panel wrote; leave the panel as it is.
-        if (choice != "True" && choice != "False") return;
-        SetUserChoice(choice == "True");
+        // Read as a Boolean ("true", "0" and "1" read too); a word that is none raises, so that
+        // a scheme restore reports it. Only the exact word "True" holds a range.
+        SetUserChoice(Variant(choice).ToBool());
         if (choice == "True") {
             beginEdit_->SetText(GetField(value, kPanelFieldSep, 3));
             endEdit_->SetText(GetField(value, kPanelFieldSep, 4));

@@ -85,8 +85,8 @@ void AddDisabledImage(TComponent* button)
 {
     if (button == nullptr || GetOrdPropByName(button, "NumGlyphs") != 1) return;
     auto* glyph = dynamic_cast<TBitmap*>(GetObjectPropByName(button, "Glyph"));
-    if (glyph == nullptr || glyph->Empty()) return;
-    MakeDisabledGlyph(glyph);
+    if (glyph == nullptr) return;
+    MakeDisabledGlyph(glyph);  // an empty glyph stays empty: its disabled image is empty too
     SetOrdPropByName(button, "NumGlyphs", 2);
 }
 

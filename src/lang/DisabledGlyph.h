@@ -27,7 +27,8 @@ public:
 // button or a glyph speed button.
 std::vector<TComponent*> GlyphButtonsOf(TComponent* component);
 
-// Adds the disabled image to a button whose glyph holds one image (NumGlyphs 1).
+// Adds the disabled image to a button whose glyph holds one image (NumGlyphs 1),
+// an empty glyph included, and makes it NumGlyphs 2.
 void AddDisabledImage(TComponent* button);
 
 }  // namespace qvn

@@ -77,7 +77,7 @@ void ApplyLangPath(TComponent* component, std::string_view path, const std::stri
             const Segment seg = ParseSegment(parts[i]);
             TObject* next = nullptr;
             if (seg.index) {
-                if (!IsIndexedListName(seg.name)) break;  // any other indexed name ends the walk
+                if (!IsIndexedListName(seg.name)) return;  // any other indexed name leads nowhere: nothing is set
                 next = NavigateIndexed(current, seg);
             } else {
                 next = GetObjectPropByName(current, std::string(seg.name));
@@ -86,8 +86,9 @@ void ApplyLangPath(TComponent* component, std::string_view path, const std::stri
             current = next;
         }
         const Segment last = ParseSegment(parts.back());
-        if (current == component && last.index) {
-            SetListLine(component, last.name, *last.index, value);
+        if (last.index) {
+            // Only the component's own string lists take a line; elsewhere the name leads nowhere.
+            if (current == component) SetListLine(component, last.name, *last.index, value);
             return;
         }
         if (SetElementText(current, last.name, value)) return;

@@ -19,6 +19,20 @@ std::string StripQuotes(std::string s)
     return s;
 }
 
+// The whole file; empty when it cannot be opened or read to its end. A folder
+// opens like a file on Linux and fails only on the first read, and the stream
+// buffer reports a read error by throwing, whatever the stream's exception mask.
+std::string ReadWholeFileOrNothing(const std::string& fileName)
+{
+    try {
+        std::ifstream in(fileName, std::ios::binary);
+        if (!in) return {};
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 }  // namespace
 
 bool SameTextAscii(std::string_view a, std::string_view b)
@@ -37,13 +51,7 @@ std::string TrimText(std::string_view s)
     return std::string(s.substr(b, e - b));
 }
 
-TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Parse(text);
-}
+TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) { Parse(ReadWholeFileOrNothing(fileName)); }
 
 TIniFile TIniFile::FromText(std::string_view text)
 {

@@ -1,6 +1,7 @@
 #include "vcl/ListView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "vcl/ImageList.h"
 #include "vcl/PropTable.h"
@@ -640,7 +641,10 @@ void TCustomListView::ItemTextChanged(TListItem* item, const AnsiString* newCapt
         item->caption_ = *newCaption;
         if (SortsByText()) KeepSorted(item);
     }
-    if (updating) return;
+    if (updating) {
+        textsChangedInUpdate_ = true;
+        return;
+    }
     Change(item, ctText);
     Invalidate();
 }
@@ -659,6 +663,7 @@ void TCustomListView::ItemImageChanged(TListItem* item)
 
 void TCustomListView::UpdateEnded()
 {
+    if (std::exchange(textsChangedInUpdate_, false)) TextsChangedWhileUpdating();
     if (sortPending_) SortNow(nullptr, 0);
     Invalidate();
 }

@@ -307,6 +307,9 @@ protected:
     virtual void Change(TListItem* item, TItemChange change) { OnChange(this, item, change); }
     virtual bool CanChange(TListItem* item, TItemChange change);
     virtual void ColumnClicked(TListColumn* column) { OnColumnClick(this, column); }
+    // After the outermost EndUpdate, when row texts changed while updating
+    // (no Change fired for them).
+    virtual void TextsChangedWhileUpdating() {}
 
 private:
     friend class TListItem;
@@ -337,6 +340,7 @@ private:
 
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;
+    bool textsChangedInUpdate_ = false;
     std::unique_ptr<TCanvas> canvas_;
     TViewStyle viewStyle_ = vsIcon;
     bool multiSelect_ = false;

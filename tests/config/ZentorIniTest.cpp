@@ -6,6 +6,7 @@
 #include "log/AlertLog.h"
 #include "platform/Exceptions.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include "platform/CodePage.h"
@@ -22,9 +23,11 @@ protected:
 
 TEST(ZentorIniPaths, ResolveRelativePath)
 {
+    // A leading '\\' stays below the installation folder; a leading '/' is a Linux absolute path.
     const std::pair<const char*, const char*> cases[] = {
-        {"Pkg/", "/opt/z/Pkg/"}, {"\\Pkg\\", "/opt/z/Pkg/"}, {"/Pkg/", "/opt/z/Pkg/"},
-        {"D:\\Pkg\\", "D:/Pkg/"}, {"\\\\srv\\share\\", "//srv/share/"}, {"", "/opt/z/"},
+        {"Pkg/", "/opt/z/Pkg/"}, {"\\Pkg\\", "/opt/z/Pkg/"}, {"/Pkg/", "/Pkg/"}, {"/opt/pkgs", "/opt/pkgs"},
+        {"D:\\Pkg\\", "D:/Pkg/"}, {"\\\\srv\\share\\", "//srv/share/"}, {"//srv/share", "//srv/share"},
+        {"", "/opt/z/"}, {"Sub\\Pkg", "/opt/z/Sub/Pkg"},
     };
     for (auto [path, expected] : cases) EXPECT_EQ(ResolveRelativePath(path, "/opt/z/"), expected) << path;
 }
@@ -107,7 +110,7 @@ TEST_F(ZentorIniTest, ClientReadsEveryKey)
                        "[UserDefine]\nCreateGifBeforeSendEF=N\n"
                        "[CodePage]\nUICodePage=950\n"
                        "[Server Information]\nSupportCallBack=yes\nComputerName= srvA;srvB; \nServerPort=2000\n"
-                       "[WorkDLLPath]\nA=Pkg\nB=\\Pkg2\\\nC=D:\\Pkg\nD=//share/pkg\n"
+                       "[WorkDLLPath]\nA=Pkg\nB=\\Pkg2\\\nC=D:\\Pkg\nD=//share/pkg\nE=/opt/pkgs\n"
                        "[TaskMessageCenter Setting]\nAutoCheckNewMsg=0\nCheckInterval=5\nPopupMsg=0\nLoginCheck=1\n");
     TZentorIniC c;
     ASSERT_TRUE(c.ReadOk());
@@ -124,7 +127,7 @@ TEST_F(ZentorIniTest, ClientReadsEveryKey)
     expected(1, 1) = Variant(2000);
     EXPECT_EQ(c.ServerList(), expected) << VarDebugText(c.ServerList());
     const std::vector<std::string> paths = {install_.Folder("client/Pkg/"), install_.Folder("client/Pkg2/"), "D:/Pkg/",
-                                            "//share/pkg/"};
+                                            "//share/pkg/", "/opt/pkgs/"};
     EXPECT_EQ(c.WorkDLLPaths(), paths);
     EXPECT_EQ(c.AutoCheckNewMsg(), "0");
     EXPECT_EQ(c.CheckInterval(), "5");
@@ -230,7 +233,7 @@ TEST_F(ZentorIniTest, ServerReadsEveryKeyAndUnscramblesPasswords)
                            "TempPassword=" + ScramblePassword("") +
                            "\nTempDriverName=SQLite\nEctPassword=plain\nDataBaseCodeOrder=Chinese_PRC_BIN\n"
                            "[DBPasswordCtrl]\nComputerName=  ctlhost  \nSupportCallBack=TRUE\n"
-                           "[WorkDLLPath]\nP=bin\n");
+                           "[WorkDLLPath]\nP=bin\nQ=/opt/qvn/pkgs\nR=\\shared\\\n");
     TZentorIniS s;
     const Variant& db = s.DBSettings();
     EXPECT_EQ(db(0, 1), Variant("admin"));
@@ -246,7 +249,34 @@ TEST_F(ZentorIniTest, ServerReadsEveryKeyAndUnscramblesPasswords)
     EXPECT_TRUE(s.SupportCallBack());
     EXPECT_EQ(s.SystemControlAddress(), "dbhost");
     EXPECT_EQ(s.OtherSystemControlAddress(), "ctl2");
-    EXPECT_EQ(s.WorkDLLPaths(), std::vector<std::string>{install_.Folder("server/bin/")});
+    const std::vector<std::string> paths = {install_.Folder("server/bin/"), "/opt/qvn/pkgs/", install_.Folder("server/shared/")};
+    EXPECT_EQ(s.WorkDLLPaths(), paths);
+}
+
+// A file that opens but cannot be read (here a folder of that name) counts as missing.
+TEST_F(ZentorIniTest, UnreadableFileReadsAsMissing)
+{
+    std::filesystem::create_directories(install_.Folder("client/ZentorC.ini"));
+    std::filesystem::create_directories(install_.Folder("server/ZentorS.ini"));
+    TZentorIniC c;
+    EXPECT_TRUE(c.ReadOk());
+    EXPECT_EQ(c.ErrorCode(), "");
+    EXPECT_EQ(c.LangType(), "ENG");
+    EXPECT_EQ(c.ServerList()(0, 0), Variant("127.0.0.1"));
+    EXPECT_EQ(c.WorkDLLPaths(), std::vector<std::string>{install_.Folder("client/C_PKG/")});
+    TZentorIniS s;
+    EXPECT_TRUE(s.ReadOk());
+    EXPECT_EQ(s.DBSettings()(0, 0), Variant("Tolvan"));
+}
+
+TEST_F(ZentorIniTest, UnreadableRegistryFileIsAMissingKey)
+{
+    test::ScopedEnv folder("QVN_REGISTRY", install_.Dir().Folder());
+    TZentorIniC c;
+    EXPECT_EQ(c.ErrorCode(), "E;000015");
+    EXPECT_TRUE(c.InstallFolder().empty());
+    TZentorIniS s;
+    EXPECT_EQ(s.ErrorCode(), "E;000015");
 }
 
 TEST_F(ZentorIniTest, DBKindByMainDBType)

@@ -88,11 +88,38 @@ TEST_F(SelectPanelTest, BadValuesChangeNothingOrReadWhatIsThere)
     const std::string unchanged = panel->PanelValue();
     for (const std::string& bad : {std::string(), std::string("sp_Bogus") + ETX + "a" + ETX + "b", std::string("SP_RANGE") + ETX + "a",
                                    std::string("sp_Range,a,b"), std::string("sp_Range;a;b"), std::string(ETX + ETX + ETX),
-                                   "sp_UserChoice" + ETX + "Maybe" + ETX + "a" + ETX + "b", std::string("\x04\x01\x03")}) {
+                                   std::string("\x04\x01\x03")}) {
         panel->SetPanelValue(bad);
         EXPECT_EQ(panel->PanelValue(), unchanged) << bad;
     }
     EXPECT_EQ(Rows(), (RowList{{"row"}}));
+}
+
+TEST_F(SelectPanelTest, UserChoiceWordOtherThanTrueReadsTheRows)
+{
+    panel->SetStyle(sp_UserChoice);
+    struct Case { std::string choice; bool userChoice; };
+    const Case cases[] = {{"False", false}, {"true", true}, {"1", true}, {"0", false}, {" TRUE ", true}};
+    for (const Case& c : cases) {
+        SetRange("old", "old");
+        panel->SetPanelValue("sp_UserChoice" + ETX + c.choice + ETX + "A" + SOH + "1" + EOT + ETX + "end");
+        EXPECT_EQ(panel->UserChoice(), c.userChoice) << c.choice;
+        EXPECT_EQ(Rows(), (RowList{{"A", "1"}})) << c.choice;
+        EXPECT_EQ(panel->BeginEdit()->Text(), "old") << c.choice;
+    }
+}
+
+TEST_F(SelectPanelTest, UnreadableUserChoiceWordRaisesAndChangesNothing)
+{
+    panel->SetStyle(sp_UserChoice);
+    panel->ItemList()->AddItem({"row"});
+    const std::string unchanged = panel->PanelValue();
+    for (const std::string& word : {std::string("Maybe"), std::string(), std::string("Truee")}) {
+        EXPECT_NE(ErrorOf<Exception>([&] { panel->SetPanelValue("sp_UserChoice" + ETX + word + ETX + "a" + ETX + "b"); }),
+                  "<no error>")
+            << word;
+        EXPECT_EQ(panel->PanelValue(), unchanged) << word;
+    }
 }
 
 TEST_F(SelectPanelTest, TruncatedValuesReadMissingFieldsAsEmpty)

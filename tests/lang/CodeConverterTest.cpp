@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/SelectPnl.h"
 #include "lang/CodeConverter.h"
 #include "platform/CodePage.h"
 #include "support/ErrorOf.h"
@@ -127,6 +128,23 @@ TEST_F(CodeConverterTest, WholeFormOnABig5Interface)
     EXPECT_EQ(form->Caption(), "应付批次");  // the caption only changes on a Big5 system
     EXPECT_EQ(form->Hint(), "\xB4\xA3\xA5\xDC");
     EXPECT_EQ(Screen->HintFont()->Charset(), CHINESEBIG5_CHARSET);
+}
+
+TEST_F(CodeConverterTest, SortingPanelListIsSortedAgainAfterTheConversion)
+{
+    Configure("950");
+    auto* form = NewShownForm("frmJob");
+    auto* panel = new TSelectPanel(form);
+    panel->SetSortListBox(true);
+    // Read as Big5 (the interface's order), the GB bytes of 大 sort before those of 九.
+    panel->ItemList()->AddItem({"九"});
+    panel->ItemList()->AddItem({"大"});
+    ASSERT_EQ(panel->ItemList()->Items()->Item(0)->Caption(), "大");
+    TCodeConverter conv(form);
+    conv.ConvertComponents(form);
+    // In Big5 by stroke count: 九 (2) before 大 (3).
+    EXPECT_EQ(panel->ItemList()->Items()->Item(0)->Caption(), FromWide(u8"九", CP_BIG5).value());
+    EXPECT_EQ(panel->ItemList()->Items()->Item(1)->Caption(), FromWide(u8"大", CP_BIG5).value());
 }
 
 TEST_F(CodeConverterTest, GBInterfaceOnABig5SystemConvertsOnlyTheFormCaption)

@@ -28,18 +28,20 @@ protected:
 
 TEST_F(LanguageFilesTest, EveryShippedLanguageLoads)
 {
-    struct Case { const char* codePage; const char* language; WideString fontName; int charset; WideString over; };
+    struct Case { const char* codePage; const char* language; WideString over; };
     const Case cases[] = {
-        {"936", "CHS", u8"宋体", GB2312_CHARSET, u8"处理完毕! "},
-        {"950", "CHT", u8"細明體", CHINESEBIG5_CHARSET, u8"處理完畢! "},
-        {"437", "ENG", u8"Tahoma", ANSI_CHARSET, u8"Done! "},
+        {"936", "CHS", u8"处理完毕! "},
+        {"950", "CHT", u8"處理完畢! "},
+        {"437", "ENG", u8"Done! "},
     };
     for (const auto& c : cases) {
         Install(c.codePage, c.language);
         auto* form = NewForm<TQVForm>(Application);
         form->Show();
-        EXPECT_EQ(form->Font()->Name(), WideToAnsi(c.fontName)) << c.language;
-        EXPECT_EQ(form->Font()->Charset(), c.charset) << c.language;
+        EXPECT_TRUE(form->LangController()->Active()) << c.language;  // TQVForm.Lng was read
+        // The form's own font stays as designed in every language.
+        EXPECT_EQ(form->Font()->Name(), "宋体") << c.language;
+        EXPECT_EQ(form->Font()->Charset(), DEFAULT_CHARSET) << c.language;
         EXPECT_EQ(ReadLangMsg(TDesignType::dtClient, "TfrmBaseBatch", "sOver", "default"), WideToAnsi(c.over)) << c.language;
         EXPECT_NE(ReadLangMsg(TDesignType::dtClient, "TfrmBaseGene", "sOption", "default"), "default") << c.language;
         FreeComponent(form);

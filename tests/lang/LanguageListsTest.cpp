@@ -89,6 +89,21 @@ TEST_F(LanguageListsTest, IndexedPathsReachLinesColumnsItemsAndNodes)
     EXPECT_EQ(label->Font()->Color(), clRed);
 }
 
+TEST_F(LanguageListsTest, AnIndexedNameThatReachesNoElementSetsNothing)
+{
+    Configure("936");
+    Build();
+    Apply("<L><lvList Items_0.Caption_3=\"item\" Columns_0.Caption_1=\"column\"/>"
+          "<tvTree Items_1.Text_0=\"node\"/>"
+          "<lbl01 Foo_1.Caption=\"label\" Font_0.Color=\"clRed\"/></L>");
+    EXPECT_EQ(list->Items()->Item(0)->Caption(), "应付");
+    EXPECT_EQ(list->Columns()->Items(0)->Caption(), "编号");
+    EXPECT_EQ(tree->Items()->Item(1)->Text(), "员工");
+    EXPECT_EQ(label->Caption(), "起始年月");
+    EXPECT_NE(label->Color(), clRed);
+    EXPECT_NE(label->Font()->Color(), clRed);
+}
+
 TEST_F(LanguageListsTest, AColumnPastTheEndChangesNothing)
 {
     Configure("936");

@@ -9,6 +9,7 @@
 #include "vcl/Charsets.h"
 #include "vcl/Colors.h"
 #include "vcl/PropTable.h"
+#include "vcl/SpeedButton.h"
 #include "vcl/VclTestKit.h"
 
 namespace qvn {
@@ -86,6 +87,27 @@ TEST_F(QVFormTest, EnglishInterfaceGetsTahomaOnComponentsNotOnTheForm)
     EXPECT_EQ(holder->Font()->Charset(), GB2312_CHARSET);
     EXPECT_EQ(holder->ImeName(), "");
     EXPECT_EQ(form->Font()->Name(), "宋体");
+}
+
+TEST_F(QVFormTest, EverySingleImageButtonGetsADisabledImage)
+{
+    Configure("936");
+    auto* form = new TQVForm(Application);
+    auto* empty = new TSpeedButton(form);
+    auto* single = new TSpeedButton(form);
+    single->SetGlyph(TBitmap(16, 16));
+    auto* twice = new TSpeedButton(form);
+    twice->SetGlyph(TBitmap(32, 16));
+    twice->SetNumGlyphs(2);
+    ASSERT_EQ(empty->NumGlyphs(), 1);
+    ASSERT_EQ(single->NumGlyphs(), 1);
+    form->AfterConstruction();
+    EXPECT_EQ(empty->NumGlyphs(), 2);  // an empty glyph: an empty disabled image
+    EXPECT_TRUE(empty->Glyph()->Empty());
+    EXPECT_EQ(single->NumGlyphs(), 2);
+    EXPECT_EQ(single->Glyph()->Width(), 32);
+    EXPECT_EQ(twice->NumGlyphs(), 2);
+    EXPECT_EQ(twice->Glyph()->Width(), 32);
 }
 
 TEST_F(QVFormTest, LanguageFilesOfTheClassChainApplyOnShowDerivedLast)

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 
 #include "log/AlertLog.h"
@@ -98,6 +100,23 @@ TEST_F(AlertLogTest, ServerPathAndExecutableFolderAreTheFallbacks)
     {
         test::ScopedEnv tmp("TMPDIR", "/" + std::string(300, 'x'));
         EXPECT_EQ(GetLogBasePath(), "/tmp/");
+    }
+}
+
+TEST_F(AlertLogTest, UnreadableRegistryFileFallsBackLikeAMissingOne)
+{
+    test::ScopedEnv folder("QVN_REGISTRY", dir_.Folder());  // opens, but every read fails
+    const std::string fileName = ExtractFilePath(ExecutableFileName()) + "Log/Alert_unreadable_registry_2024.log";
+    ASSERT_EQ(AlertLogFileName("unreadable_registry", "Y"), fileName);
+    std::remove(fileName.c_str());
+    EXPECT_TRUE(WriteAlertLog("unreadable_registry", "kept", "Y"));
+    std::ifstream in(fileName, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(fileName.c_str());
+    EXPECT_NE(text.find("] kept\r\n"), std::string::npos) << text;
+    {
+        test::ScopedEnv tmp("TMPDIR", dir_.Folder() + "tmp");
+        EXPECT_EQ(GetLogBasePath(), dir_.Folder() + "tmp/");
     }
 }
 
