@@ -20,6 +20,15 @@ std::string QualifiedName(const xmlChar* name, const xmlNs* ns)
     return result;
 }
 
+bool HasQualifiedName(const xmlNode* node, std::string_view name)
+{
+    const std::string_view local(reinterpret_cast<const char*>(node->name));
+    if (node->ns == nullptr || node->ns->prefix == nullptr) return name == local;
+    const std::string_view prefix(reinterpret_cast<const char*>(node->ns->prefix));
+    return name.size() == prefix.size() + 1 + local.size() && name.starts_with(prefix) && name[prefix.size()] == ':' &&
+           name.ends_with(local);
+}
+
 // Texts the library allocates are handed back to it.
 WideString TakeText(xmlChar* text)
 {
@@ -33,7 +42,7 @@ XmlElement FirstElementIn(xmlNode* node, std::string_view name)
 {
     for (; node != nullptr; node = node->next) {
         if (node->type != XML_ELEMENT_NODE) continue;
-        if (QualifiedName(node->name, node->ns) == name) return XmlElement(node);
+        if (HasQualifiedName(node, name)) return XmlElement(node);
         if (XmlElement inner = FirstElementIn(node->children, name)) return inner;
     }
     return {};

@@ -104,6 +104,10 @@ TEST(XmlFile, SelectionTakesTheFirstNodeInDocumentOrder)
     EXPECT_EQ(doc.SelectSingleText("//s[/@Msg"), std::nullopt);  // not XPath
     EXPECT_EQ(doc.FirstElementNamed("s").Attribute("Msg"), XmlAttribute());
     EXPECT_EQ(doc.FirstElementNamed("T"), doc.Root());
+
+    ASSERT_TRUE(LoadXmlText("<T xmlns:x=\"urn:x\"><x:btn x:Hint=\"h\"/></T>", doc).Ok);
+    EXPECT_EQ(doc.FirstElementNamed("btn"), XmlElement());  // names are compared with their prefix
+    EXPECT_EQ(doc.FirstElementNamed("x:btn").Attribute("x:Hint").Value(), WideString(u8"h"));
 }
 
 // The receivers text: declaration, then the root without any whitespace,
