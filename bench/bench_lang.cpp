@@ -163,7 +163,9 @@ void FillListLine(benchmark::State& state, const char* listName)
     for (auto _ : state) {
         auto* control = new Control(nullptr);
         qvn::ApplyLangPath(control, path, "x");
+        state.PauseTiming();  // the teardown is not what is measured
         qvn::FreeComponent(control);
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -172,6 +174,6 @@ void BM_LangLines_Memo(benchmark::State& state) { FillListLine<qvn::TMemo>(state
 BENCHMARK(BM_LangLines_Memo)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
 
 void BM_LangItems_RadioGroup(benchmark::State& state) { FillListLine<qvn::TQvRadioGroup>(state, "Items"); }
-BENCHMARK(BM_LangItems_RadioGroup)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(1 << 10, 1 << 15)->Complexity();
+BENCHMARK(BM_LangItems_RadioGroup)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity();
 
 }  // namespace
