@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/QvRadioGroup.h"
 #include "lang/CodeConverter.h"
+#include "lang/LangPath.h"
 #include "lang/Translator.h"
 #include "platform/CodePage.h"
+#include "vcl/Memo.h"
 
 namespace {
 
@@ -150,5 +153,27 @@ void BM_DataToUI_Lookup100k_Raw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLookupRows);
 }
 BENCHMARK(BM_DataToUI_Lookup100k_Raw)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A language-file attribute that fills a list up to line N ("Lines_N" of a
+// memo, "Items_N" of a radio group): linear in N.
+template <typename Control>
+void FillListLine(benchmark::State& state, const char* listName)
+{
+    const std::string path = std::string(listName) + "_" + std::to_string(state.range(0));
+    for (auto _ : state) {
+        auto* control = new Control(nullptr);
+        qvn::ApplyLangPath(control, path, "x");
+        state.PauseTiming();  // the teardown is not what is measured
+        qvn::FreeComponent(control);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_LangLines_Memo(benchmark::State& state) { FillListLine<qvn::TMemo>(state, "Lines"); }
+BENCHMARK(BM_LangLines_Memo)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity();
+
+void BM_LangItems_RadioGroup(benchmark::State& state) { FillListLine<qvn::TQvRadioGroup>(state, "Items"); }
+BENCHMARK(BM_LangItems_RadioGroup)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity();
 
 }  // namespace

@@ -28,6 +28,20 @@ ChineseTextConverter::~ChineseTextConverter() = default;
 
 std::string ChineseTextConverter::Convert(std::string_view text) const
 {
+    // OpenCC stops at a NUL: the pieces between NULs are converted one by one
+    // and the NULs kept, so that no byte of the text is lost.
+    std::string out;
+    for (;;) {
+        const size_t nul = text.find('\0');
+        out += ConvertPiece(text.substr(0, nul));
+        if (nul == std::string_view::npos) return out;
+        out += '\0';
+        text.remove_prefix(nul + 1);
+    }
+}
+
+std::string ChineseTextConverter::ConvertPiece(std::string_view text) const
+{
     if (IsAsciiText(text)) return std::string(text);
     auto wide = ToWide(text, from_, ConvertMode::Replace);
     if (!wide) return std::string(text);

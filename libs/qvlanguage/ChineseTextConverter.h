@@ -24,6 +24,9 @@ public:
     static const char* ConfigName(Direction direction);
 
 private:
+    // A text without NULs.
+    std::string ConvertPiece(std::string_view text) const;
+
     Direction direction_;
     int from_, to_;
     std::unique_ptr<opencc::SimpleConverter> characters_;  // null when OpenCC could not start

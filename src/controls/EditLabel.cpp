@@ -37,22 +37,24 @@ void TEditLabelBinding::SetSpacing(int spacing)
 void TEditLabelBinding::Place()
 {
     if (label_ == nullptr) return;
-    const int w = label_->Width(), h = label_->Height();
-    const int middle = edit_.Top() + (edit_.Height() - h) / 2;
-    int left = edit_.Left(), top = edit_.Top();
+    // Wide arithmetic: an edit at the edge of the coordinate range with a large
+    // spacing puts the label past it, where SetBounds holds it.
+    const int64_t w = label_->Width(), h = label_->Height();
+    const int64_t middle = edit_.Top() + (edit_.Height() - h) / 2;
+    int64_t left = edit_.Left(), top = edit_.Top();
     switch (position_) {
     case lpAbove: top = edit_.Top() - h - spacing_; break;
-    case lpBelow: top = edit_.Top() + edit_.Height() + spacing_; break;
+    case lpBelow: top = int64_t{edit_.Top()} + edit_.Height() + spacing_; break;
     case lpLeft:
         left = edit_.Left() - w - spacing_;
         top = middle;
         break;
     case lpRight:
-        left = edit_.Left() + edit_.Width() + spacing_;
+        left = int64_t{edit_.Left()} + edit_.Width() + spacing_;
         top = middle;
         break;
     }
-    label_->SetBounds(left, top, w, h);
+    label_->SetBounds(ClampCoord(left), ClampCoord(top), static_cast<int>(w), static_cast<int>(h));
 }
 
 void TEditLabelBinding::FollowEdit()

@@ -54,7 +54,7 @@ void TQvBtnDBEdit::ButtonClick(TObject*)
 void TQvBtnDBEdit::PlaceButton()
 {
     if (button_ == nullptr) return;
-    button_->SetBounds(Left() + Width() + buttonSpacing_, Top(), Height(), Height());
+    button_->SetBounds(ClampCoord(int64_t{Left()} + Width() + buttonSpacing_), Top(), Height(), Height());
 }
 
 std::vector<TComponent*> TQvBtnDBEdit::GlyphButtons() const

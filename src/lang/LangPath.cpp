@@ -61,8 +61,17 @@ void SetListLine(TObject* owner, std::string_view listName, int line, const std:
 {
     auto* list = dynamic_cast<TStrings*>(GetObjectPropByName(owner, std::string(listName)));
     if (list == nullptr || line > kMaxLangListLine) return;
-    while (list->Count() <= line) list->Add("");
-    list->Put(line, value);
+    // One update: lists that redo their work per change (a memo's text, a
+    // radio group's buttons) do it once, so filling up to line N is linear in N.
+    list->BeginUpdate();
+    try {
+        for (int count = list->Count(); count <= line; ++count) list->Add("");
+        list->Put(line, value);
+    } catch (...) {
+        list->EndUpdate();
+        throw;
+    }
+    list->EndUpdate();
 }
 
 }  // namespace

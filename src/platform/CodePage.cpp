@@ -87,16 +87,67 @@ IconvCache& Cache()
     return cache;
 }
 
+// The UTF-8 unit at p: a well-formed sequence, or the longest start of one
+// (at least one byte) that cannot be completed. Overlong forms, surrogates and
+// code points above U+10FFFF are not well formed.
+struct Utf8Unit {
+    size_t length;
+    bool valid;
+};
+
+Utf8Unit NextUtf8Unit(const char* p, size_t left)
+{
+    const auto c = static_cast<unsigned char>(p[0]);
+    if (c < 0x80) return {1, true};
+    size_t trail = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the first trail byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        trail = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        trail = 2;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        trail = 3;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return {1, false};
+    }
+    for (size_t n = 1; n <= trail; ++n) {
+        if (n >= left) return {n, false};
+        const auto t = static_cast<unsigned char>(p[n]);
+        if (n == 1 ? (t < low || t > high) : (t < 0x80 || t > 0xBF)) return {n, false};
+    }
+    return {trail + 1, true};
+}
+
+// iconv's UTF-8 to UTF-8 copies the bytes without checking them: validated
+// here, each ill-formed unit replaced or the whole text refused.
+std::optional<std::string> ValidatedUtf8(std::string_view in, ConvertMode mode)
+{
+    std::string out;
+    out.reserve(in.size());
+    size_t pos = 0;
+    while (pos < in.size()) {
+        const Utf8Unit unit = NextUtf8Unit(in.data() + pos, in.size() - pos);
+        if (unit.valid) {
+            out.append(in.substr(pos, unit.length));
+        } else {
+            if (mode == ConvertMode::Strict) return std::nullopt;
+            out.append("\xEF\xBF\xBD");
+        }
+        pos += unit.length;
+    }
+    return out;
+}
+
 // Length of the invalid or unconvertible unit at p in the source code page,
 // so that Replace mode skips a whole character.
 size_t BadUnitLength(const char* p, size_t left, int fromCp)
 {
     auto c = static_cast<unsigned char>(*p);
-    if (fromCp == CP_UTF8) {
-        size_t n = 1;
-        while (n < left && n < 4 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
-        return (c >= 0xC0) ? n : 1;
-    }
+    if (fromCp == CP_UTF8) return NextUtf8Unit(p, left).length;
     if ((fromCp == CP_GBK || fromCp == CP_BIG5) && c >= 0x81 && c <= 0xFE && left >= 2) {
         auto t = static_cast<unsigned char>(p[1]);
         if (t >= 0x40 && t != 0x7F && t != 0xFF) return 2;
@@ -123,6 +174,7 @@ std::optional<std::string> Convert(std::string_view in, int fromCp, int toCp, Co
     if (in.empty()) return std::string();
     // Plain ASCII reads the same in every ASCII-compatible code page.
     if (IsAsciiCompatible(fromCp) && IsAsciiCompatible(toCp) && IsAsciiText(in)) return std::string(in);
+    if (fromCp == CP_UTF8 && toCp == CP_UTF8) return ValidatedUtf8(in, mode);
 
     const std::string_view replacement = (toCp == CP_UTF8) ? std::string_view("\xEF\xBF\xBD") : std::string_view("?");
     // One scratch buffer per thread: the result is then allocated once at its exact size.
@@ -233,7 +285,6 @@ bool IsCodePageSupported(int codePage)
 
 std::optional<AnsiString> FromWide(const WideString& text, int codePage, ConvertMode mode)
 {
-    if (codePage == CP_UTF8 && mode == ConvertMode::Strict) return text.Utf8();
     return Convert(text.Utf8(), CP_UTF8, codePage, mode);
 }
 

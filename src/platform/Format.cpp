@@ -283,7 +283,12 @@ private:
         if (At(pos) == '*') {
             ++pos;
             const auto& arg = NextArg();
-            if (const auto* i = std::get_if<int64_t>(&arg)) return *i;
+            // The platform reads a '*' argument as a 32-bit integer: a wider
+            // value is a bad argument, never one cut down to a huge width.
+            if (const auto* i = std::get_if<int64_t>(&arg)) {
+                if (*i < std::numeric_limits<int32_t>::min() || *i > std::numeric_limits<int32_t>::max()) Fail();
+                return *i;
+            }
             if (const auto* u = std::get_if<uint64_t>(&arg))
                 return *u > static_cast<uint64_t>(MaxWidthOrPrecision) ? MaxWidthOrPrecision + 1 : static_cast<int64_t>(*u);
             Fail();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
@@ -11,25 +12,51 @@
 
 namespace qvn {
 
+namespace {
+
+// Every occurrence of Old in Text replaced once; inserted text is not searched again.
+std::string ReplaceInOnePass(std::string_view text, std::string_view oldText, std::string_view newText)
+{
+    std::string out;
+    size_t from = 0;
+    for (size_t pos = text.find(oldText); pos != std::string_view::npos; pos = text.find(oldText, from)) {
+        out.append(text.substr(from, pos - from));
+        out.append(newText);
+        from = pos + oldText.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+// The rescan from the start after each replacement; nothing when occurrences
+// remain after maxReplacements replacements.
+std::optional<std::string> ReplaceWithRescan(std::string_view text, std::string_view oldText, std::string_view newText,
+                                             size_t maxReplacements)
+{
+    std::string result(text);
+    size_t from = 0;
+    for (size_t done = 0;; ++done) {
+        const size_t pos = result.find(oldText, from);
+        if (pos == std::string::npos) return result;
+        if (done == maxReplacements) return std::nullopt;
+        result.replace(pos, oldText.size(), newText);
+        // Nothing before pos matched, so a new occurrence can start at the
+        // earliest where it would overlap the inserted text.
+        from = pos >= oldText.size() ? pos - oldText.size() + 1 : 0;
+    }
+}
+
+}  // namespace
+
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText, bool trimResult)
 {
     if (SameTextAscii(oldText, newText)) return std::string(text);
     std::string result(text);
     if (!oldText.empty()) {
-        const bool selfFeeding = newText.find(oldText) != std::string_view::npos;
-        size_t from = 0;
-        for (;;) {
-            size_t pos = result.find(oldText, from);
-            if (pos == std::string::npos) break;
-            result.replace(pos, oldText.size(), newText);
-            if (selfFeeding) {
-                from = pos + newText.size();
-            } else {
-                // Nothing before pos matched, so a new occurrence can start at the
-                // earliest where it would overlap the inserted text.
-                from = pos >= oldText.size() ? pos - oldText.size() + 1 : 0;
-            }
-        }
+        std::optional<std::string> rescanned;
+        if (newText.find(oldText) == std::string_view::npos)
+            rescanned = ReplaceWithRescan(text, oldText, newText, text.size());
+        result = rescanned ? std::move(*rescanned) : ReplaceInOnePass(text, oldText, newText);
     }
     return trimResult ? TrimText(result) : result;
 }
@@ -45,14 +72,15 @@ WideString PackVarArrayText(const WideString& name, const Variant& items)
         return out;
     }
     const Variant& countItem = items[0];
-    out += countItem.ToWideString();
-    out += sep;
     int count = 0;
     try {
+        out += countItem.ToWideString();
         count = countItem.ToInt();
     } catch (const Exception&) {
+        // A count that is no number (a word, an array) packs no items.
         count = 0;
     }
+    out += sep;
     const int last = std::min(count, items.HighBound());
     for (int i = 1; i <= last; ++i) {
         try {

@@ -11,9 +11,16 @@ namespace qvn {
 
 // Replaces every occurrence of Old (case-sensitive), searching again from the
 // start after each replacement so that text produced by a replacement is seen
-// too. Old and New equal ignoring case: Text unchanged. When New contains Old
-// the replacement is done in one pass from left to right instead of looping
-// forever. TrimResult removes leading and trailing blanks and control characters.
+// too. Old and New equal ignoring case: Text unchanged. TrimResult removes
+// leading and trailing blanks and control characters.
+//
+// Bound: the rescan makes at most as many replacements as Text has characters
+// (enough for every replacement that shortens the text). When New contains
+// Old, or when occurrences still remain after that many replacements (Old
+// rebuilt from the text around a replacement, as "ab" -> "bbaa" in "aab"),
+// the result is instead one pass from left to right over Text: every
+// occurrence replaced once, inserted text not searched again. Either way the
+// call ends and its result is at most |Text| * (1 + |New|) characters long.
 std::string ReplaceAll(std::string_view text, std::string_view oldText, std::string_view newText, bool trimResult);
 
 // Name #3 count #3 item1 #3 ... itemN #3, where Items[0] holds the count N.

@@ -143,7 +143,10 @@ void TComponent::RemoveFreeNotification(TComponent* other)
 void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == TOperation::opRemove && component != nullptr) RemoveFreeNotification(component);
-    // Owned components hear of it too, so a sibling that refers to a removed one can let go.
+    // Owned components hear of a removal too, so a sibling that refers to the
+    // removed one can let go. An insertion concerns no sibling: telling every
+    // one of them would make adding N components cost N squared.
+    if (operation != TOperation::opRemove) return;
     for (size_t i = 0; i < components_.size(); ++i)
         if (components_[i] != component) components_[i]->Notification(component, operation);
 }

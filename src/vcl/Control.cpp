@@ -81,8 +81,10 @@ void TControl::SetParent(TWinControl* parent)
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
-    width = std::max(0, width);
-    height = std::max(0, height);
+    left = ClampCoord(left);
+    top = ClampCoord(top);
+    width = ClampSize(width);
+    height = ClampSize(height);
     const bool moved = left != left_ || top != top_;
     const bool resized = width != width_ || height != height_;
     if (!moved && !resized) return;
@@ -125,10 +127,10 @@ void TControl::ApplyAnchors(TPoint parentSize)
     // One axis: low/high are the left and right (top and bottom) anchors.
     auto follow = [](bool low, bool high, Axis a, int rule, int original, int now) {
         if (high) {
-            if (low) a.size = now - (original - rule);
-            else a.pos = rule + (now - original);
+            if (low) a.size = ClampSize(int64_t{now} - original + rule);
+            else a.pos = ClampCoord(int64_t{rule} + now - original);
         } else if (!low && original > 0) {
-            a.pos = static_cast<int>(static_cast<long long>(rule) * now / original) - a.size / 2;
+            a.pos = ClampCoord(int64_t{rule} * now / original - a.size / 2);
         }
         return a;
     };

@@ -86,7 +86,7 @@ public:
     void SetTop(int v) { SetBounds(left_, v, width_, height_); }
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
-    // Negative sizes count as 0.
+    // Negative sizes count as 0; positions and sizes are held to +-kMaxCoord.
     virtual void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return Bounds(left_, top_, width_, height_); }
     void SetBoundsRect(const TRect& r) { SetBounds(r.Left, r.Top, r.Width(), r.Height()); }
@@ -94,8 +94,8 @@ public:
     virtual TRect ClientRect() const { return Rect(0, 0, width_, height_); }
     int ClientWidth() const { return ClientRect().Width(); }
     int ClientHeight() const { return ClientRect().Height(); }
-    void SetClientWidth(int w) { SetWidth(width_ + w - ClientWidth()); }
-    void SetClientHeight(int h) { SetHeight(height_ + h - ClientHeight()); }
+    void SetClientWidth(int w) { SetWidth(ClampSize(int64_t{width_} + w - ClientWidth())); }
+    void SetClientHeight(int h) { SetHeight(ClampSize(int64_t{height_} + h - ClientHeight())); }
 
     TAlign Align() const { return align_; }
     void SetAlign(TAlign align);

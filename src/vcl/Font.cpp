@@ -2,17 +2,19 @@
 
 #include <cstdlib>
 
+#include "vcl/Geometry.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
 namespace {
 
-// a * b / c rounded half away from zero, as the platform's MulDiv does.
-int MulDiv(int a, int b, int c)
+// a * b / c rounded half away from zero, as the platform's MulDiv does
+// (kept wide: the caller holds the result to its range).
+long long MulDiv(int a, int b, int c)
 {
     const long long p = static_cast<long long>(a) * b;
     const long long q = (std::llabs(p) * 2 + c) / (2LL * c);
-    return static_cast<int>(p < 0 ? -q : q);
+    return p < 0 ? -q : q;
 }
 
 }  // namespace
@@ -37,14 +39,15 @@ void TFont::SetName(const std::string& name)
 
 void TFont::SetHeight(int height)
 {
+    height = ClampCoord(height);
     if (height == height_) return;
     height_ = height;
     Changed();
 }
 
-int TFont::Size() const { return -MulDiv(height_, 72, kPixelsPerInch); }
+int TFont::Size() const { return static_cast<int>(-MulDiv(height_, 72, kPixelsPerInch)); }
 
-void TFont::SetSize(int size) { SetHeight(-MulDiv(size, kPixelsPerInch, 72)); }
+void TFont::SetSize(int size) { SetHeight(ClampCoord(-MulDiv(size, kPixelsPerInch, 72))); }
 
 void TFont::SetCharset(TFontCharset charset)
 {

@@ -28,6 +28,7 @@ public:
     const std::string& Name() const { return name_; }
     void SetName(const std::string& name);
     int Height() const { return height_; }
+    // Held to +-kMaxCoord: no font is taller than a control can be.
     void SetHeight(int height);
     int Size() const;
     void SetSize(int size);

@@ -2,7 +2,19 @@
 // Points and rectangles in pixels. A rectangle's Right and Bottom lie just
 // outside it, so Width = Right - Left.
 
+#include <algorithm>
+#include <cstdint>
+
 namespace qvn {
+
+// Positions and sizes of controls stay within +-kMaxCoord, the largest widget
+// size the window backend takes: sums of a few of them (right edges, centres,
+// origins of nested controls) then always fit an int.
+constexpr int kMaxCoord = (1 << 24) - 1;
+// A position, or any distance that may be negative, held to that range.
+inline int ClampCoord(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, -kMaxCoord, kMaxCoord)); }
+// A size: 0 to kMaxCoord.
+inline int ClampSize(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, kMaxCoord)); }
 
 struct TPoint {
     int X = 0;

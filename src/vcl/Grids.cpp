@@ -27,28 +27,27 @@ TCustomGrid::~TCustomGrid() = default;
 
 void TCustomGrid::IndexError() { throw EInvalidGridOperation(kIndexOutOfRange); }
 
-void TCustomGrid::SetColCount(int count)
-{
-    count = std::max(count, 1);
-    if (count == colCount_) return;
-    const int old = colCount_;
-    colCount_ = count;
-    if (fixedCols_ >= count) fixedCols_ = count - 1;
-    colWidths_.resize(static_cast<size_t>(count), defaultColWidth_);
-    SizeChanged(old, rowCount_);
-    ClampCurrent();
-    Invalidate();
-}
+void TCustomGrid::SetColCount(int count) { ChangeSize(std::max(count, 1), rowCount_); }
 
-void TCustomGrid::SetRowCount(int count)
+void TCustomGrid::SetRowCount(int count) { ChangeSize(colCount_, std::max(count, 1)); }
+
+void TCustomGrid::ChangeSize(int colCount, int rowCount)
 {
-    count = std::max(count, 1);
-    if (count == rowCount_) return;
-    const int old = rowCount_;
-    rowCount_ = count;
-    if (fixedRows_ >= count) fixedRows_ = count - 1;
-    rowHeights_.resize(static_cast<size_t>(count), defaultRowHeight_);
-    SizeChanged(colCount_, old);
+    if (colCount == colCount_ && rowCount == rowCount_) return;
+    if (static_cast<int64_t>(colCount) * rowCount > kMaxCells) throw EInvalidGridOperation("Grid too large for operation");
+    // Everything is allocated before anything changes: a size that cannot be
+    // had leaves the grid as it was.
+    std::vector<int> widths(colWidths_);
+    widths.resize(static_cast<size_t>(colCount), defaultColWidth_);
+    std::vector<int> heights(rowHeights_);
+    heights.resize(static_cast<size_t>(rowCount), defaultRowHeight_);
+    ResizeStore(colCount, rowCount);
+    colWidths_.swap(widths);
+    rowHeights_.swap(heights);
+    colCount_ = colCount;
+    rowCount_ = rowCount;
+    if (fixedCols_ >= colCount_) fixedCols_ = colCount_ - 1;
+    if (fixedRows_ >= rowCount_) fixedRows_ = rowCount_ - 1;
     ClampCurrent();
     Invalidate();
 }
@@ -79,14 +78,14 @@ void TCustomGrid::ClampCurrent()
 
 void TCustomGrid::SetDefaultColWidth(int width)
 {
-    defaultColWidth_ = std::max(width, 0);
+    defaultColWidth_ = ClampSize(width);
     std::fill(colWidths_.begin(), colWidths_.end(), defaultColWidth_);
     Invalidate();
 }
 
 void TCustomGrid::SetDefaultRowHeight(int height)
 {
-    defaultRowHeight_ = std::max(height, 0);
+    defaultRowHeight_ = ClampSize(height);
     std::fill(rowHeights_.begin(), rowHeights_.end(), defaultRowHeight_);
     Invalidate();
 }
@@ -99,7 +98,7 @@ int TCustomGrid::ColWidths(int index) const
 void TCustomGrid::SetColWidths(int index, int width)
 {
     if (index < 0 || index >= colCount_) IndexError();
-    colWidths_[static_cast<size_t>(index)] = std::max(width, 0);
+    colWidths_[static_cast<size_t>(index)] = ClampSize(width);
     Invalidate();
 }
 
@@ -111,13 +110,13 @@ int TCustomGrid::RowHeights(int index) const
 void TCustomGrid::SetRowHeights(int index, int height)
 {
     if (index < 0 || index >= rowCount_) IndexError();
-    rowHeights_[static_cast<size_t>(index)] = std::max(height, 0);
+    rowHeights_[static_cast<size_t>(index)] = ClampSize(height);
     Invalidate();
 }
 
 void TCustomGrid::SetGridLineWidth(int width)
 {
-    gridLineWidth_ = std::max(width, 0);
+    gridLineWidth_ = ClampSize(width);
     Invalidate();
 }
 
@@ -165,18 +164,20 @@ void TCustomGrid::SetEditorMode(bool on)
 TRect TCustomGrid::CellRect(int col, int row) const
 {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return TRect{};
-    int left = 0;
+    // Wide sums: many wide columns lie past the coordinate range, where the
+    // cell is held at its edge.
+    int64_t left = 0;
     for (int c = 0; c < col; ++c) left += colWidths_[static_cast<size_t>(c)] + gridLineWidth_;
-    int top = 0;
+    int64_t top = 0;
     for (int r = 0; r < row; ++r) top += rowHeights_[static_cast<size_t>(r)] + gridLineWidth_;
-    return Bounds(left, top, colWidths_[static_cast<size_t>(col)], rowHeights_[static_cast<size_t>(row)]);
+    return Bounds(ClampCoord(left), ClampCoord(top), colWidths_[static_cast<size_t>(col)], rowHeights_[static_cast<size_t>(row)]);
 }
 
 bool TCustomGrid::MouseToCell(int x, int y, int& col, int& row) const
 {
     col = row = -1;
     if (x < 0 || y < 0) return false;
-    int left = 0;
+    int64_t left = 0;
     for (int c = 0; c < colCount_; ++c) {
         left += colWidths_[static_cast<size_t>(c)] + gridLineWidth_;
         if (x < left) {
@@ -184,7 +185,7 @@ bool TCustomGrid::MouseToCell(int x, int y, int& col, int& row) const
             break;
         }
     }
-    int top = 0;
+    int64_t top = 0;
     for (int r = 0; r < rowCount_; ++r) {
         top += rowHeights_[static_cast<size_t>(r)] + gridLineWidth_;
         if (y < top) {
@@ -444,15 +445,14 @@ TStringGrid::TStringGrid(TComponent* owner) : TDrawGrid(owner)
 
 TStringGrid::~TStringGrid() = default;
 
-void TStringGrid::SizeChanged(int oldColCount, int oldRowCount)
+void TStringGrid::ResizeStore(int colCount, int rowCount)
 {
-    std::vector<Cell> fresh(static_cast<size_t>(ColCount()) * static_cast<size_t>(RowCount()));
-    const int cols = std::min(oldColCount, ColCount());
-    const int rows = std::min(oldRowCount, RowCount());
+    std::vector<Cell> fresh(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount));
+    const int cols = std::min(colCount, ColCount());
+    const int rows = std::min(rowCount, RowCount());
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            fresh[static_cast<size_t>(r) * static_cast<size_t>(ColCount()) + static_cast<size_t>(c)] =
-                std::move(cells_[static_cast<size_t>(r) * static_cast<size_t>(oldColCount) + static_cast<size_t>(c)]);
+            fresh[static_cast<size_t>(r) * static_cast<size_t>(colCount) + static_cast<size_t>(c)] = std::move(At(c, r));
     cells_.swap(fresh);
 }
 

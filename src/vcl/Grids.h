@@ -17,6 +17,7 @@
 // Headless geometry: no scrolling; cell (c, r) starts after the widths (and
 // heights) of the cells before it, each followed by a GridLineWidth line.
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -68,8 +69,13 @@ public:
     explicit TCustomGrid(TComponent* owner);
     ~TCustomGrid() override;
 
+    // The most cells (columns times rows) a grid may have.
+    static constexpr int64_t kMaxCells = int64_t{1} << 22;
+
     int ColCount() const { return colCount_; }
     // Below 1 counts as 1; fixed columns shrink to leave one scrolling column.
+    // More than kMaxCells cells raise EInvalidGridOperation "Grid too large
+    // for operation"; a size that fails leaves the grid unchanged.
     void SetColCount(int count);
     int RowCount() const { return rowCount_; }
     void SetRowCount(int count);
@@ -125,11 +131,13 @@ protected:
     virtual void DrawCell(TCanvas& canvas, int col, int row, const TRect& rect, TGridDrawState state);
     virtual AnsiString GetEditText(int col, int row);
     virtual void SetEditText(int col, int row, const AnsiString& value);
-    // The counts changed (old counts given); a string grid keeps its cells here.
-    virtual void SizeChanged(int oldColCount, int oldRowCount)
+    // Called before the counts change to the given ones (ColCount and RowCount
+    // are still the old ones); a string grid moves its cells to a new store
+    // here. Raises, with nothing changed, when the store cannot be had.
+    virtual void ResizeStore(int colCount, int rowCount)
     {
-        (void)oldColCount;
-        (void)oldRowCount;
+        (void)colCount;
+        (void)rowCount;
     }
     [[noreturn]] static void IndexError();
 
@@ -140,6 +148,7 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
 
 private:
+    void ChangeSize(int colCount, int rowCount);
     bool CanEditCurrent() const;
     void ClampCurrent();
     void MoveByKey(Word key, TShiftState shift);
@@ -222,7 +231,7 @@ protected:
     void DrawCell(TCanvas& canvas, int col, int row, const TRect& rect, TGridDrawState state) override;
     AnsiString GetEditText(int col, int row) override;
     void SetEditText(int col, int row, const AnsiString& value) override;
-    void SizeChanged(int oldColCount, int oldRowCount) override;
+    void ResizeStore(int colCount, int rowCount) override;
 
 private:
     struct Cell {

@@ -27,19 +27,62 @@ std::vector<std::string> SplitLines(const std::string& text)
 
 QVN_DEFINE_CLASS_INFO(TMemoStrings, TStrings)
 
-int TMemoStrings::Count() const { return static_cast<int>(memo_.CachedLines().size()); }
+const std::vector<std::string>& TMemoStrings::Current() const
+{
+    return gathering_ ? edited_ : memo_.CachedLines();
+}
+
+int TMemoStrings::Count() const { return static_cast<int>(Current().size()); }
 
 std::string TMemoStrings::Get(int index) const
 {
-    const auto& lines = memo_.CachedLines();
+    const auto& lines = Current();
     if (index < 0 || index >= static_cast<int>(lines.size())) IndexError(index);
     return lines[static_cast<size_t>(index)];
+}
+
+std::vector<std::string>& TMemoStrings::Editable()
+{
+    if (!gathering_) {
+        edited_ = memo_.CachedLines();
+        gathering_ = UpdateCount() > 0;
+    }
+    return edited_;
+}
+
+void TMemoStrings::Commit()
+{
+    if (UpdateCount() > 0) {
+        Changing();
+        Changed();
+        return;
+    }
+    std::vector<std::string> lines = std::move(edited_);
+    ForgetGathered();
+    Rewrite(lines);
+}
+
+void TMemoStrings::SetUpdateState(bool updating)
+{
+    if (updating || !gathering_) return;
+    std::vector<std::string> lines = std::move(edited_);
+    ForgetGathered();
+    Rewrite(lines);
+}
+
+void TMemoStrings::ForgetGathered()
+{
+    gathering_ = false;
+    edited_.clear();
 }
 
 void TMemoStrings::Rewrite(const std::vector<std::string>& lines)
 {
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
     Changing();
     memo_.SetText(text);
     Changed();
@@ -47,32 +90,32 @@ void TMemoStrings::Rewrite(const std::vector<std::string>& lines)
 
 void TMemoStrings::Put(int index, const std::string& s)
 {
-    std::vector<std::string> lines = memo_.CachedLines();
-    if (index < 0 || index >= static_cast<int>(lines.size())) IndexError(index);
-    lines[static_cast<size_t>(index)] = s;
-    Rewrite(lines);
+    if (index < 0 || index >= Count()) IndexError(index);
+    Editable()[static_cast<size_t>(index)] = s;
+    Commit();
 }
 
 void TMemoStrings::Insert(int index, const std::string& s)
 {
-    std::vector<std::string> lines = memo_.CachedLines();
-    if (index < 0 || index > static_cast<int>(lines.size())) IndexError(index);
+    if (index < 0 || index > Count()) IndexError(index);
+    auto& lines = Editable();
     lines.insert(lines.begin() + index, s);
-    Rewrite(lines);
+    Commit();
 }
 
 void TMemoStrings::Delete(int index)
 {
-    std::vector<std::string> lines = memo_.CachedLines();
-    if (index < 0 || index >= static_cast<int>(lines.size())) IndexError(index);
+    if (index < 0 || index >= Count()) IndexError(index);
+    auto& lines = Editable();
     lines.erase(lines.begin() + index);
-    Rewrite(lines);
+    Commit();
 }
 
 void TMemoStrings::Clear()
 {
-    if (memo_.Text().empty()) return;
-    Rewrite({});
+    if (Count() == 0) return;
+    Editable().clear();
+    Commit();
 }
 
 QVN_DEFINE_CLASS_INFO(TCustomMemo, TCustomEdit)
@@ -107,6 +150,8 @@ const std::vector<std::string>& TCustomMemo::CachedLines() const
 void TCustomMemo::TextChanged()
 {
     cacheValid_ = false;
+    // A text set while Lines gathers changes replaces them.
+    if (lines_) lines_->ForgetGathered();
     TCustomEdit::TextChanged();
 }
 

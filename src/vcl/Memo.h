@@ -2,7 +2,10 @@
 // TCustomMemo / TMemo: a multi-line edit. Its text is the one source; Lines
 // is a view on it (split at CR LF, LF or CR; a final line end adds no empty
 // line), and every change through Lines rewrites the text with each line
-// followed by CR LF, firing OnChange as any other change of the text.
+// followed by CR LF, firing OnChange as any other change of the text. Between
+// Lines' BeginUpdate and EndUpdate the changes are gathered and the text is
+// rewritten once at the end (so filling N lines costs time linear in N); a
+// text set directly in between replaces them.
 
 #include <memory>
 #include <string>
@@ -29,9 +32,22 @@ public:
     void Delete(int index) override;
     void Clear() override;
 
+protected:
+    void SetUpdateState(bool updating) override;
+
 private:
+    friend class TCustomMemo;
+    const std::vector<std::string>& Current() const;
+    // The lines to change: the gathered ones in an update, else a copy.
+    std::vector<std::string>& Editable();
+    // Writes the changed lines, now or (in an update) at its end.
+    void Commit();
     void Rewrite(const std::vector<std::string>& lines);
+    // The memo's text was set directly.
+    void ForgetGathered();
     TCustomMemo& memo_;
+    std::vector<std::string> edited_;
+    bool gathering_ = false;  // edited_ holds the lines changed in this update
 };
 
 class TCustomMemo : public TCustomEdit {

@@ -292,13 +292,13 @@ void TPageControl::Notification(TComponent* component, TOperation operation)
 
 void TPageControl::SetTabHeight(int h)
 {
-    tabHeight_ = std::max(h, 0);
+    tabHeight_ = std::clamp(h, 0, kMaxTabSide);
     Realign();
 }
 
 void TPageControl::SetTabWidth(int w)
 {
-    tabWidth_ = std::max(w, 0);
+    tabWidth_ = std::clamp(w, 0, kMaxTabSide);
     Invalidate();
 }
 

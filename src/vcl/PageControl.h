@@ -104,6 +104,8 @@ public:
 
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images);
+    // Tab sides are small integers (0 to kMaxTabSide); 0 means fitted to the text.
+    static constexpr int kMaxTabSide = 32767;
     int TabHeight() const { return tabHeight_; }
     void SetTabHeight(int h);
     int TabWidth() const { return tabWidth_; }

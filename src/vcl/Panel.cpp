@@ -89,7 +89,7 @@ void TCustomPanel::SetBevelOuter(TBevelCut cut)
 
 void TCustomPanel::SetBevelWidth(int w)
 {
-    w = std::max(1, w);
+    w = std::clamp(w, 1, kMaxCoord);
     if (w == bevelWidth_) return;
     bevelWidth_ = w;
     FrameChanged();
@@ -97,7 +97,7 @@ void TCustomPanel::SetBevelWidth(int w)
 
 void TCustomPanel::SetBorderWidth(int w)
 {
-    w = std::max(0, w);
+    w = ClampSize(w);
     if (w == borderWidth_) return;
     borderWidth_ = w;
     FrameChanged();

@@ -25,9 +25,9 @@ public:
     TBevelCut BevelOuter() const { return bevelOuter_; }
     void SetBevelOuter(TBevelCut cut);
     int BevelWidth() const { return bevelWidth_; }
-    void SetBevelWidth(int w);  // at least 1
+    void SetBevelWidth(int w);  // 1 to kMaxCoord
     int BorderWidth() const { return borderWidth_; }
-    void SetBorderWidth(int w);  // at least 0
+    void SetBorderWidth(int w);  // 0 to kMaxCoord
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle style);  // only bsNone and bsSingle
     TAlignment Alignment() const { return alignment_; }

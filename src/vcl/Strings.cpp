@@ -13,20 +13,21 @@ int FoldAscii(char c)
     return (u >= 'a' && u <= 'z') ? u - 'a' + 'A' : u;
 }
 
-bool NeedsQuotes(std::string_view s)
+bool NeedsQuotes(std::string_view s, char delimiter, char quoteChar)
 {
-    return std::any_of(s.begin(), s.end(),
-                       [](char c) { return static_cast<unsigned char>(c) <= ' ' || c == '"' || c == ','; });
+    return std::any_of(s.begin(), s.end(), [=](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || c == quoteChar || c == delimiter;
+    });
 }
 
-std::string Quoted(std::string_view s)
+std::string Quoted(std::string_view s, char quoteChar)
 {
-    std::string out = "\"";
+    std::string out(1, quoteChar);
     for (char c : s) {
-        if (c == '"') out += '"';
+        if (c == quoteChar) out += quoteChar;
         out += c;
     }
-    out += '"';
+    out += quoteChar;
     return out;
 }
 
@@ -39,14 +40,14 @@ void SkipBlanks(std::string_view text, size_t& pos)
 
 // From the opening quote at pos to the closing one (doubled quotes stand for
 // one); an unclosed quote takes the rest of the text.
-std::string ExtractQuoted(std::string_view text, size_t& pos)
+std::string ExtractQuoted(std::string_view text, size_t& pos, char quoteChar)
 {
     std::string out;
     ++pos;
     while (pos < text.size()) {
-        if (text[pos] == '"') {
-            if (pos + 1 < text.size() && text[pos + 1] == '"') {
-                out += '"';
+        if (text[pos] == quoteChar) {
+            if (pos + 1 < text.size() && text[pos + 1] == quoteChar) {
+                out += quoteChar;
                 pos += 2;
                 continue;
             }
@@ -258,20 +259,20 @@ void TStrings::SetText(std::string_view text)
     EndUpdate();
 }
 
-std::string TStrings::CommaText() const
+std::string TStrings::JoinDelimited(char delimiter, char quoteChar) const
 {
     const int count = Count();
-    if (count == 1 && Get(0).empty()) return "\"\"";
+    if (count == 1 && Get(0).empty()) return std::string(2, quoteChar);
     std::string text;
     for (int i = 0; i < count; ++i) {
-        if (i > 0) text += ',';
+        if (i > 0) text += delimiter;
         const std::string s = Get(i);
-        text += NeedsQuotes(s) ? Quoted(s) : s;
+        text += NeedsQuotes(s, delimiter, quoteChar) ? Quoted(s, quoteChar) : s;
     }
     return text;
 }
 
-void TStrings::SetCommaText(std::string_view text)
+void TStrings::SplitDelimited(std::string_view text, char delimiter, char quoteChar)
 {
     BeginUpdate();
     try {
@@ -279,18 +280,20 @@ void TStrings::SetCommaText(std::string_view text)
         size_t pos = 0;
         SkipBlanks(text, pos);
         while (pos < text.size()) {
-            if (text[pos] == '"') {
-                Add(ExtractQuoted(text, pos));
+            if (text[pos] == quoteChar) {
+                Add(ExtractQuoted(text, pos, quoteChar));
             } else {
                 const size_t start = pos;
-                while (pos < text.size() && static_cast<unsigned char>(text[pos]) > ' ' && text[pos] != ',') ++pos;
+                while (pos < text.size() && static_cast<unsigned char>(text[pos]) > ' ' && text[pos] != delimiter) ++pos;
                 Add(std::string(text.substr(start, pos - start)));
                 // A control character outside quotes ends the item and is dropped.
                 if (pos < text.size() && text[pos] == '\0') ++pos;
             }
             SkipBlanks(text, pos);
-            if (pos < text.size() && text[pos] == ',') {
+            if (pos < text.size() && text[pos] == delimiter) {
                 ++pos;
+                // The empty line after a final delimiter ("a," is "a" and "").
+                if (pos == text.size()) Add(std::string());
                 SkipBlanks(text, pos);
             }
         }
@@ -303,12 +306,23 @@ void TStrings::SetCommaText(std::string_view text)
 
 void TStrings::BeginUpdate()
 {
-    if (updateCount_++ == 0) changedInUpdate_ = false;
+    if (updateCount_++ > 0) return;
+    changedInUpdate_ = false;
+    SetUpdateState(true);
 }
 
 void TStrings::EndUpdate()
 {
     if (updateCount_ == 0) return;
+    if (updateCount_ == 1) {
+        // Still inside the update: what the list writes now is framed by it.
+        try {
+            SetUpdateState(false);
+        } catch (...) {
+            updateCount_ = 0;
+            throw;
+        }
+    }
     if (--updateCount_ > 0 || !changedInUpdate_) return;
     changedInUpdate_ = false;
     OnChange(this);

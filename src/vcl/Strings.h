@@ -60,11 +60,20 @@ public:
     // line end adds no empty line).
     std::string Text() const;
     void SetText(std::string_view text);
-    // Comma-separated lines; a line that is empty in a one-line list, or that
-    // holds a blank, control character, comma or quote, is double-quoted with
-    // its quotes doubled. Setting also splits at unquoted blanks.
-    std::string CommaText() const;
-    void SetCommaText(std::string_view text);
+    // Lines separated by Delimiter (',' unless set); a line that is empty in a
+    // one-line list, or that holds a blank, control character, the delimiter
+    // or QuoteChar ('"' unless set), is quoted with QuoteChar, quotes inside
+    // doubled. Setting also splits at unquoted blanks, and a delimiter at the
+    // very end adds an empty last line, so any list survives a round trip.
+    std::string DelimitedText() const { return JoinDelimited(delimiter_, quoteChar_); }
+    void SetDelimitedText(std::string_view text) { SplitDelimited(text, delimiter_, quoteChar_); }
+    char Delimiter() const { return delimiter_; }
+    void SetDelimiter(char c) { delimiter_ = c; }
+    char QuoteChar() const { return quoteChar_; }
+    void SetQuoteChar(char c) { quoteChar_ = c; }
+    // The delimited text with ',' and '"', whatever Delimiter and QuoteChar are.
+    std::string CommaText() const { return JoinDelimited(',', '"'); }
+    void SetCommaText(std::string_view text) { SplitDelimited(text, ',', '"'); }
 
     bool CaseSensitive() const { return caseSensitive_; }
     virtual void SetCaseSensitive(bool value) { caseSensitive_ = value; }
@@ -89,11 +98,19 @@ protected:
     // Every modification is framed by these two.
     void Changing();
     void Changed();
+    // Entering (true) and leaving (false) the outermost update; a list whose
+    // every change is costly may gather the changes in between.
+    virtual void SetUpdateState(bool updating) { (void)updating; }
 
 private:
+    std::string JoinDelimited(char delimiter, char quoteChar) const;
+    void SplitDelimited(std::string_view text, char delimiter, char quoteChar);
+
     int updateCount_ = 0;
     bool changedInUpdate_ = false;
     bool caseSensitive_ = false;
+    char delimiter_ = ',';
+    char quoteChar_ = '"';
 };
 
 class TStringList;

@@ -1,8 +1,10 @@
 #include "vcl/TextMetrics.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "vcl/Font.h"
+#include "vcl/Geometry.h"
 
 namespace qvn {
 namespace {
@@ -28,7 +30,7 @@ int THeadlessTextMetrics::AverageCharWidth(const TFont& font)
 
 int THeadlessTextMetrics::TextWidth(const TFont& font, std::string_view text) const
 {
-    return AverageCharWidth(font) * static_cast<int>(text.size());
+    return ClampSize(int64_t{AverageCharWidth(font)} * static_cast<int64_t>(std::min<size_t>(text.size(), kMaxCoord)));
 }
 
 int THeadlessTextMetrics::TextHeight(const TFont& font, std::string_view) const

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "controls/QvRadioGroup.h"
 #include "controls/SelectPnl.h"
 #include "lang/CodeConverter.h"
 #include "lang/LanguageController.h"
@@ -9,6 +10,7 @@
 #include "vcl/Grids.h"
 #include "vcl/Label.h"
 #include "vcl/ListView.h"
+#include "vcl/Memo.h"
 #include "vcl/Menus.h"
 #include "vcl/TabSet.h"
 #include "vcl/TreeView.h"
@@ -113,6 +115,64 @@ TEST_F(LanguageListsTest, AColumnPastTheEndChangesNothing)
     EXPECT_EQ(list->Columns()->Count(), 1);
     EXPECT_EQ(list->Columns()->Items(0)->Caption(), "编号");
     EXPECT_EQ(list->Caption(), "");
+}
+
+// Filling a list up to line N is one change of the list, not N (each change
+// of a memo rewrites its whole text, each of a radio group its buttons).
+TEST_F(LanguageListsTest, FillingUpToALineChangesTheListOnce)
+{
+    Configure("936");
+    Build();
+    auto* memo = new TMemo(form);
+    memo->SetName("mmo01");
+    memo->SetParent(form);
+    memo->Lines()->Add("first");
+    int memoChanges = 0;
+    memo->OnChange = TNotifyEvent::From([&](TObject*) { ++memoChanges; });
+    auto* group = new TQvRadioGroup(form);
+    group->SetName("rgp01");
+    group->SetParent(form);
+    int groupListChanges = 0;
+    TNotifyEvent groupHandler = group->Items()->OnChange;
+    group->Items()->OnChange = TNotifyEvent::From([&](TObject* sender) {
+        ++groupListChanges;
+        groupHandler(sender);
+    });
+    Apply("<L><mmo01 Lines_2999=\"x\"/><rgp01 Items_2999=\"x\"/></L>");
+    ASSERT_EQ(memo->Lines()->Count(), 3000);
+    EXPECT_EQ(memo->Lines()->Get(0), "first");
+    EXPECT_EQ(memo->Lines()->Get(1), "");
+    EXPECT_EQ(memo->Lines()->Get(2999), "x");
+    EXPECT_EQ(memoChanges, 1);
+    ASSERT_EQ(group->ButtonCount(), 3000);
+    EXPECT_EQ(group->Buttons(2999)->Caption(), "x");
+    EXPECT_EQ(groupListChanges, 1);
+    group->Items()->OnChange = groupHandler;
+    memo->OnChange = nullptr;
+}
+
+// A grid size that fails is ignored as any failing attribute, and leaves the
+// grid as it was; later attributes and resizes work on a sound grid.
+TEST_F(LanguageListsTest, AnOversizedGridIsRefusedAndTheGridStaysSound)
+{
+    Configure("936");
+    Build();
+    auto* grid = new TStringGrid(form);
+    grid->SetName("grd01");
+    grid->SetParent(form);
+    grid->SetCells(4, 4, "corner");
+    Apply("<frmLists><grd01 ColCount=\"100000\" RowCount=\"100000\" FixedRows=\"2\"/></frmLists>");
+    EXPECT_EQ(grid->ColCount(), 100000);
+    EXPECT_EQ(grid->RowCount(), 5);
+    EXPECT_EQ(grid->FixedRows(), 2);
+    Apply("<frmLists><grd01 ColCount=\"2\"/></frmLists>");
+    EXPECT_EQ(grid->ColCount(), 2);
+    grid->SetCells(1, 4, "written");
+    EXPECT_EQ(grid->Cells(1, 4), "written");
+    Apply("<frmLists><grd01 ColCount=\"2147483647\" RowCount=\"7\"/></frmLists>");
+    EXPECT_EQ(grid->ColCount(), 2);
+    EXPECT_EQ(grid->RowCount(), 7);
+    EXPECT_EQ(grid->Cells(1, 4), "written");
 }
 
 TEST_F(LanguageListsTest, WholeFormConversionReachesEveryKindOfList)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Qvlanguage.h"
 #include "lang/Translator.h"
 
@@ -36,6 +38,24 @@ TEST(TranslatorTest, MissingCharactersAndBadBytesBecomeVisibleReplacements)
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "应付";
     EXPECT_EQ(t.Big5ToGB(t.GBToBig5(big)), big);
+}
+
+// Length bytes are converted, NULs among them included.
+TEST(LanguageLibraryTest, ConvertsEveryPieceAroundNuls)
+{
+    const std::string gb("\xD6\xD0\x00\xCE\xC4", 5);      // 中 NUL 文
+    const std::string big5("\xA4\xA4\x00\xA4\xE5", 5);
+    char out[16];
+    EXPECT_EQ(GBtoBIG5(gb.data(), 5, out, sizeof out), 5);
+    EXPECT_EQ(std::string(out, 5), big5);
+    EXPECT_EQ(BIG5toGB(big5.data(), 5, out, sizeof out), 5);
+    EXPECT_EQ(std::string(out, 5), gb);
+    // NULs at either end and side by side, with text that changes characters.
+    TTranslator t;
+    const std::string edges = std::string("\0", 1) + "应付" + std::string("\0\0", 2) + "x" + std::string("\0", 1);
+    EXPECT_EQ(t.GBToBig5(edges),
+              std::string("\0", 1) + "\xC0\xB3\xA5\x49" + std::string("\0\0", 2) + "x" + std::string("\0", 1));
+    EXPECT_EQ(t.Big5ToGB(t.GBToBig5(edges)), edges);
 }
 
 TEST(LanguageLibraryTest, OutputBufferProtocol)

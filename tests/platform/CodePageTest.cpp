@@ -71,6 +71,31 @@ TEST_F(CodePageTest, UnconvertibleInputIsReplacedOrRefused)
     EXPECT_EQ(*FromWide(WideString::FromUtf8(std::string("x\xC3(y")), CP_GBK, ConvertMode::Replace), "x?(y");
 }
 
+// Code page 65001 on both sides must still check the bytes: a wide text is
+// always valid UTF-8.
+TEST_F(CodePageTest, InvalidUtf8IsReplacedOrRefusedInCodePage65001)
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    struct Case { std::string bytes; std::string replaced; };
+    const Case cases[] = {
+        {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},             // above U+10FFFF
+        {"\xFD\x8D\xB7\xB7\xB7\xB7", fffd + fffd + fffd + fffd + fffd + fffd},  // old six-byte form
+        {"a\xC0\xAFz", "a" + fffd + fffd + "z"},                      // overlong '/'
+        {"\xED\xA0\x80", fffd + fffd + fffd},                         // a surrogate
+        {"\xE4\xB8", fffd},                                            // cut at the end
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(ToWide(c.bytes, CP_UTF8, ConvertMode::Strict)) << c.replaced;
+        EXPECT_EQ(ToWide(c.bytes, CP_UTF8, ConvertMode::Replace)->Utf8(), c.replaced);
+        const WideString wide = WideString::FromUtf8(c.bytes);
+        EXPECT_FALSE(FromWide(wide, CP_UTF8, ConvertMode::Strict));
+        EXPECT_EQ(*FromWide(wide, CP_UTF8, ConvertMode::Replace), c.replaced);
+    }
+    const std::string valid = "\xE4\xB8\xAD \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF";
+    EXPECT_EQ(ToWide(valid, CP_UTF8, ConvertMode::Strict)->Utf8(), valid);
+    EXPECT_EQ(*FromWide(WideString::FromUtf8(valid), CP_UTF8, ConvertMode::Strict), valid);
+}
+
 TEST_F(CodePageTest, UnknownCodePagesAreReportedNotGuessed)
 {
     EXPECT_FALSE(FromWide(u8"abc", 12345));

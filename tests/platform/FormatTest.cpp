@@ -122,6 +122,10 @@ TEST(FormatTest, MismatchesAndMalformedDirectivesRaise)
         {"abc%", {}, nullptr},         {"%5", {1}, nullptr},        {"%*d", {"4", 1}, nullptr},
         {"%2:d %d", {1, 2, 3}, nullptr}, {"%99999999999d", {1}, nullptr}, {"%.999999999f", {1.0}, nullptr},
         {"%*d", {int64_t{1} << 40, 1}, nullptr}, {"%m", {5}, nullptr},
+        // A '*' value beyond 32 bits, even one whose low half is a small width.
+        {"%.*d", {-3294967296LL, 7}, nullptr}, {"%-*d", {-3294967296LL, 7}, nullptr},
+        {"%0:*d", {-3294967296LL, 7}, nullptr}, {"%.*x", {-3294967296LL, 7}, nullptr},
+        {"%*d", {4294967300LL, 7}, nullptr},
     };
     for (const auto& c : cases) {
         try {

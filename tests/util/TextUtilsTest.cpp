@@ -28,6 +28,24 @@ TEST(TextUtilsTest, ReplaceAll)
         EXPECT_EQ(ReplaceAll(c.text, c.oldText, c.newText, c.trim), c.expected) << c.text << " " << c.oldText;
 }
 
+// Replacements that rebuild Old from the text around them would go on for
+// ever or grow without bound: past the bound the result is one plain pass.
+TEST(TextUtilsTest, ReplaceAllStopsWhenReplacementsRebuildOld)
+{
+    struct Case { std::string text; const char* oldText; const char* newText; std::string expected; };
+    const Case cases[] = {
+        {"aab", "ab", "bbaa", "abbaa"},                                      // would never end
+        {std::string(29, 'a') + "b", "ab", "bba", std::string(28, 'a') + "bba"},  // would double per 'a'
+        {std::string(60, 'a') + "b", "ab", "bba", std::string(59, 'a') + "bba"},
+        {"aab", "ab", "ba", "baa"},  // a rescan that ends within the bound is kept
+    };
+    for (const auto& c : cases) {
+        const std::string result = ReplaceAll(c.text, c.oldText, c.newText, false);
+        EXPECT_EQ(result, c.expected) << c.text << " " << c.oldText << " " << c.newText;
+        EXPECT_LE(result.size(), c.text.size() * (1 + std::string_view(c.newText).size()));
+    }
+}
+
 TEST(TextUtilsTest, ReplaceAllOnALargeText)
 {
     std::string text;
@@ -45,6 +63,8 @@ TEST(TextUtilsTest, PackVarArrayText)
     EXPECT_EQ(PackVarArrayText(u8"N", shortItems).Utf8(), "N\x03" "5\x03x\x03");
     EXPECT_EQ(PackVarArrayText(u8"N", Variant()).Utf8(), "N\x03" "0\x03");
     EXPECT_EQ(PackVarArrayText(u8"N", VarArrayOf({Variant("abc")})).Utf8(), "N\x03" "abc\x03");
+    // A count that is itself an array is a malformed count like any other.
+    EXPECT_EQ(PackVarArrayText(u8"N", VarArrayOf({VarArrayOf({Variant(1)}), Variant("x")})).Utf8(), "N\x03\x03");
 }
 
 TEST(TextUtilsTest, DialogButtonCaption)

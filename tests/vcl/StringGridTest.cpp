@@ -41,6 +41,34 @@ TEST_F(StringGridTest, ResizingKeepsTheCellsStillInside)
     EXPECT_EQ(grid->Row(), 0);
 }
 
+// A size beyond the limit is refused before anything changes: the counts
+// always match the cell store behind them.
+TEST_F(StringGridTest, OversizedCountsAreRefusedAndLeaveTheGridAsItWas)
+{
+    grid->SetFixedCols(2);
+    grid->SetColCount(100000);
+    EXPECT_EQ(grid->ColCount(), 100000);
+    grid->SetCells(99999, 2, "far");
+    struct Case { const char* prop; int value; };
+    const Case cases[] = {{"RowCount", 100000}, {"ColCount", 2147483647}, {"RowCount", 2147483647}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf<EInvalidGridOperation>([&] { SetPropPath(grid, c.prop, Variant(c.value)); }),
+                  "Grid too large for operation")
+            << c.prop << "=" << c.value;
+        EXPECT_EQ(grid->ColCount(), 100000);
+        EXPECT_EQ(grid->RowCount(), 3);
+    }
+    EXPECT_EQ(grid->Cells(99999, 2), "far");
+    EXPECT_EQ(grid->Cells(1, 2), "1,2");
+    grid->SetCells(3, 2, "written");
+    grid->SetColCount(2);  // the next resize reads only cells that exist
+    EXPECT_EQ(grid->Cells(1, 2), "1,2");
+    EXPECT_EQ(grid->FixedCols(), 1);
+    // A language file or a path that fails leaves the control as it was.
+    EXPECT_FALSE(TrySetPropPath(grid, "ColCount", Variant(2147483647)));
+    EXPECT_EQ(grid->ColCount(), 2);
+}
+
 TEST_F(StringGridTest, BadIndexesGiveNeutralReadsAndRaisingWrites)
 {
     const std::string range = "Grid index out of range";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,14 +152,47 @@ TEST(StringListTest, CommaTextSplitsAtCommasAndUnquotedBlanks)
         Lines lines;
     } cases[] = {
         {"a b", {"a", "b"}},           {"  a  ,  b  ", {"a", "b"}},   {",a", {"", "a"}},
-        {"a,", {"a"}},                 {"a,,b", {"a", "", "b"}},      {"\"x\"\"y\"", {"x\"y"}},
+        {"a,", {"a", ""}},                 {"a,,b", {"a", "", "b"}},      {"\"x\"\"y\"", {"x\"y"}},
         {"\"unclosed", {"unclosed"}},  {"\"ab\"cd", {"ab", "cd"}},    {"", {}},
-        {"   ", {}},
+        {"   ", {}},                   {",", {"", ""}},               {"a, ", {"a"}},
     };
     TStringList list;
     for (const Case& c : cases) {
         list.SetCommaText(c.text);
         EXPECT_EQ(LinesOf(list), c.lines) << c.text;
+    }
+}
+
+// Any list survives CommaText and DelimitedText: lists made of lines built
+// from the characters that need quoting, empty lines at either end included.
+TEST(StringListTest, DelimitedTextRoundTripKeepsEveryList)
+{
+    const std::string alphabet("ab ,;|\"'\t\r\n\0\xD6\xD0", 14);
+    std::mt19937 random(20240131);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    struct Style { char delimiter, quoteChar; };
+    const Style styles[] = {{',', '"'}, {';', '\''}, {'|', '"'}};
+    TStringList list, back;
+    for (int round = 0; round < 3000; ++round) {
+        Lines lines(static_cast<size_t>(pick(5)));
+        for (std::string& line : lines)
+            for (int n = pick(4); n > 0; --n) line += alphabet[static_cast<size_t>(pick(static_cast<int>(alphabet.size())))];
+        Fill(list, lines);
+        back.SetCommaText(list.CommaText());
+        ASSERT_EQ(LinesOf(back), lines) << "comma text " << list.CommaText();
+        const Style& style = styles[round % 3];
+        list.SetDelimiter(style.delimiter);
+        list.SetQuoteChar(style.quoteChar);
+        back.SetDelimiter(style.delimiter);
+        back.SetQuoteChar(style.quoteChar);
+        back.SetDelimitedText(list.DelimitedText());
+        ASSERT_EQ(LinesOf(back), lines) << "delimited text " << list.DelimitedText();
+    }
+    // The two lists the round trip used to shorten.
+    for (const Lines& lines : {Lines{"a", ""}, Lines{"", ""}}) {
+        Fill(list, lines);
+        back.SetCommaText(list.CommaText());
+        EXPECT_EQ(LinesOf(back), lines) << list.CommaText();
     }
 }
 
