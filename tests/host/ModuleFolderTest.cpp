@@ -39,7 +39,11 @@ TEST(ModuleFolderTest, LibrariesLoadedByNameSitBesideEachEdition)
         const std::string runPath = RunPathOf(handle);
         EXPECT_EQ(runPath, "$ORIGIN") << module;
         const std::filesystem::path folder = std::filesystem::path(module).parent_path();
-        for (const char* library : {"Qvlanguage.so", "tvres.so", "libqvnrtl.so", "libqvnvcl.so"}) {
+        // The packages are there; loading a copy of one next to the one this
+        // program uses would make a second runtime in the process.
+        for (const char* package : {"libqvnrtl.so", "libqvnvcl.so"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / package)) << (folder / package);
+        for (const char* library : {"Qvlanguage.so", "tvres.so"}) {
             const std::string path = (folder / library).string();
             void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             EXPECT_NE(lib, nullptr) << path;
