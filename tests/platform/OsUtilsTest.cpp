@@ -46,7 +46,8 @@ TEST(OsUtilsTest, MachineFacts)
     EXPECT_NE(ExecutableFileName().find("test_platform"), std::string::npos);
     // The file that holds the address: the program for its own code, the
     // platform package for the platform's.
-    EXPECT_EQ(ModuleFileName(reinterpret_cast<const void*>(&CodeOfThisProgram)), ExecutableFileName());
+    // (The same file, however the program was started: the loader names it by the path it was run with.)
+    EXPECT_TRUE(std::filesystem::equivalent(ModuleFileName(reinterpret_cast<const void*>(&CodeOfThisProgram)), ExecutableFileName()));
     EXPECT_EQ(std::filesystem::path(ModuleFileName(reinterpret_cast<const void*>(&ComputerName))).filename(), "libqvnrtl.so");
 }
 
