@@ -35,8 +35,9 @@
 // path therefore needs both include/ and src/.
 //
 // Exceptions: GetController and InitForm may raise qvn::Exception (the two
-// internal errors of an incompletely bound module); nothing else leaves the
-// module. Catching `const qvn::Exception&` or `const std::exception&` on the
+// internal errors of an incompletely bound module; GetController also the
+// reason a module refused to start, such as a second edition loaded into the
+// same process); nothing else leaves the module. Catching `const qvn::Exception&` or `const std::exception&` on the
 // shell side works: type identity across the boundary is by type name.
 
 #include <cstdint>
@@ -105,7 +106,8 @@ protected:
     Controller& operator=(const Controller&) = delete;
 };
 
-// The module's one export. Raises qvn::Exception when the module binds no controller class.
+// The module's one export. Raises qvn::Exception when the module binds no
+// controller class or refused to start.
 using GetControllerFunc = Controller* (*)();
 
 }  // namespace qvn

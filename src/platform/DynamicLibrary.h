@@ -16,9 +16,11 @@ public:
     DynamicLibrary(DynamicLibrary&& other) noexcept;
     DynamicLibrary& operator=(DynamicLibrary&& other) noexcept;
 
-    // A name without '/' is searched as the loader does (RUNPATH of the module, then
-    // the library path); a ".dll" ending is mapped to ".so".
-    bool Open(std::string_view nameOrPath);
+    // A name without '/' is searched as the loader does for the module that
+    // calls Open: the folders of its RUNPATH ($ORIGIN: its own folder), then
+    // the library path. A ".dll" ending is mapped to ".so". Never inlined: the
+    // caller is found by the return address.
+    [[gnu::noinline]] bool Open(std::string_view nameOrPath);
     bool IsOpen() const { return handle_ != nullptr; }
     // nullptr when missing.
     void* Symbol(const char* name) const;

@@ -38,7 +38,7 @@ protected:
         return out;
     }
 
-    LoadedModule* module = nullptr;
+    std::unique_ptr<LoadedModule> module;
     std::unique_ptr<Controller> controller;
     NotifyRecorder shell;
 };
@@ -52,11 +52,12 @@ TEST_P(LoadedController, ModuleIsNamedForTheProgramInItsOwnEditionFolder)
 
 TEST_P(LoadedController, ExportsOnlyGetController)
 {
-    EXPECT_NE(module->Symbol("GetController"), nullptr);
+    EXPECT_TRUE(module->Defines("GetController"));
     for (const char* internal : {"_ZN3qvn18DLLControllerClassE", "_ZN3qvn17frmBaseBatchClassE",
-                                 "_ZN3qvn13TDLLBTCtrller6CreateEv", "_ZN3qvn23RegisterBatchControllerEv",
-                                 "_ZTIN3qvn9ExceptionE"})
+                                 "_ZN3qvn13TDLLBTCtrller6CreateEv", "_ZN3qvn23RegisterBatchControllerEv"})
         EXPECT_EQ(module->Symbol(internal), nullptr) << internal;
+    // The exception's type information is the platform package's, one per process.
+    EXPECT_FALSE(module->Defines("_ZTIN3qvn9ExceptionE"));
 
     const auto names = module->ExportedNames();
     if (names.empty()) GTEST_SKIP() << "nm is not available";
@@ -140,19 +141,6 @@ TEST_P(LoadedController, InitFormRaisesTheInternalErrorUntilAFormIsBound)
 INSTANTIATE_TEST_SUITE_P(Editions, LoadedController,
                          ::testing::Values(Edition{"full", QVN_MODULE_FULL}, Edition{"basic", QVN_MODULE_BASIC}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LoadedModules, BothEditionsLiveSideBySide)
-{
-    LoadedModule* full = LoadedModule::Load(QVN_MODULE_FULL);
-    LoadedModule* basic = LoadedModule::Load(QVN_MODULE_BASIC);
-    ASSERT_NE(full, nullptr);
-    ASSERT_NE(basic, nullptr);
-    EXPECT_NE(full->Symbol("GetController"), basic->Symbol("GetController"));
-    auto a = full->NewController();
-    auto b = basic->NewController();
-    EXPECT_NE(a.get(), b.get());
-    EXPECT_TRUE(a->IsReleased() && b->IsReleased());
-}
 
 }  // namespace
 }  // namespace qvn::test

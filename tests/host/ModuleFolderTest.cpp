@@ -29,16 +29,20 @@ std::string RunPathOf(void* handle)
 }
 
 // The run-time libraries the module loads by name (the language library) or
-// is linked against (the glyph library) sit beside it, and the module looks
-// for libraries in its own folder first.
+// is linked against (the glyph library, the class-library packages) sit
+// beside it, and the module looks for libraries in its own folder only.
 TEST(ModuleFolderTest, LibrariesLoadedByNameSitBesideEachEdition)
 {
     for (const char* module : {QVN_MODULE_FULL, QVN_MODULE_BASIC}) {
         void* handle = dlopen(module, RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(handle, nullptr) << dlerror();
         const std::string runPath = RunPathOf(handle);
-        EXPECT_EQ(runPath.substr(0, 7), "$ORIGIN") << module << ": " << runPath;
+        EXPECT_EQ(runPath, "$ORIGIN") << module;
         const std::filesystem::path folder = std::filesystem::path(module).parent_path();
+        // The packages are there; loading a copy of one next to the one this
+        // program uses would make a second runtime in the process.
+        for (const char* package : {"libqvnrtl.so", "libqvnvcl.so"})
+            EXPECT_TRUE(std::filesystem::is_regular_file(folder / package)) << (folder / package);
         for (const char* library : {"Qvlanguage.so", "tvres.so"}) {
             const std::string path = (folder / library).string();
             void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -4,25 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <map>
+#include <filesystem>
 #include <sstream>
 
 namespace qvn::test {
 
-LoadedModule* LoadedModule::Load(const std::string& path)
+std::unique_ptr<LoadedModule> LoadedModule::Load(const std::string& path)
 {
-    static std::map<std::string, std::unique_ptr<LoadedModule>> loaded;
-    if (auto it = loaded.find(path); it != loaded.end()) return it->second.get();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         ADD_FAILURE() << "cannot load " << path << ": " << dlerror();
         return nullptr;
     }
-    auto module = std::unique_ptr<LoadedModule>(new LoadedModule(path, handle));
-    return loaded.emplace(path, std::move(module)).first->second.get();
+    return std::unique_ptr<LoadedModule>(new LoadedModule(path, handle));
 }
 
+LoadedModule::~LoadedModule() { dlclose(handle_); }
+
 void* LoadedModule::Symbol(const char* name) const { return dlsym(handle_, name); }
+
+bool LoadedModule::Defines(const char* name) const
+{
+    void* symbol = Symbol(name);
+    Dl_info info{};
+    return symbol != nullptr && dladdr(symbol, &info) != 0 && info.dli_fname != nullptr &&
+           std::filesystem::equivalent(info.dli_fname, path_);
+}
 
 std::unique_ptr<Controller> LoadedModule::NewController() const
 {

@@ -12,15 +12,24 @@
 
 namespace qvn::test {
 
-// A loaded module. Stays loaded for the rest of the process: the controllers
-// and exceptions a test got from it must never outlive its code.
+// A loaded module, unloaded again when this goes (as a shell unloads a
+// program it closed): the controllers, objects and exceptions a test got from
+// it must be gone by then.
 class LoadedModule {
 public:
-    // Loads once per path; fails the test (nullptr) when the module cannot be loaded.
-    static LoadedModule* Load(const std::string& path);
+    // Fails the test (nullptr) when the module cannot be loaded.
+    static std::unique_ptr<LoadedModule> Load(const std::string& path);
+    ~LoadedModule();
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
 
     const std::string& Path() const { return path_; }
+    // The symbol as the shell's dlsym finds it: in the module or in one of
+    // the libraries it links (the packages among them).
     void* Symbol(const char* name) const;
+    // True when the module itself gives that symbol out.
+    bool Defines(const char* name) const;
+    // nullptr when the module has no GetController; what it raises passes on.
     std::unique_ptr<Controller> NewController() const;
     // The names the module exports (defined dynamic symbols), as the
     // toolchain's nm lists them; empty when nm is not available.

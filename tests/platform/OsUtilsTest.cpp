@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/DynamicLibrary.h"
 #include "platform/OsUtils.h"
 #include "support/TempDir.h"
 
 namespace qvn {
 namespace {
+
+// Code of the test program itself.
+[[gnu::noinline]] void CodeOfThisProgram() {}
 
 TEST(OsUtilsTest, PathTextHelpers)
 {
@@ -39,7 +44,11 @@ TEST(OsUtilsTest, MachineFacts)
         EXPECT_EQ(LoginUserName(), "operator7");
     }
     EXPECT_NE(ExecutableFileName().find("test_platform"), std::string::npos);
-    EXPECT_EQ(ModuleFileName(reinterpret_cast<const void*>(&ComputerName)), ExecutableFileName());
+    // The file that holds the address: the program for its own code, the
+    // platform package for the platform's.
+    // (The same file, however the program was started: the loader names it by the path it was run with.)
+    EXPECT_TRUE(std::filesystem::equivalent(ModuleFileName(reinterpret_cast<const void*>(&CodeOfThisProgram)), ExecutableFileName()));
+    EXPECT_EQ(std::filesystem::path(ModuleFileName(reinterpret_cast<const void*>(&ComputerName))).filename(), "libqvnrtl.so");
 }
 
 TEST(OsUtilsTest, ForceDirectoriesCreatesParentsAndReportsFailure)
@@ -71,6 +80,15 @@ TEST(DynamicLibraryTest, LoadsByNameMapsDllAndReportsErrors)
     EXPECT_FALSE(missing.Open("NoSuchLibrary.dll"));
     EXPECT_NE(missing.LastError().find("NoSuchLibrary.so"), std::string::npos);
     EXPECT_EQ(missing.Symbol("x"), nullptr);
+}
+
+// The code that calls dlopen lives in the platform package, whose own search
+// path does not name the fixture's folder; this program's RUNPATH does.
+TEST(DynamicLibraryTest, BareNameIsSearchedWhereTheAskingProgramLooks)
+{
+    DynamicLibrary classLib;
+    ASSERT_TRUE(classLib.Open("qvn_test_classlib.so")) << classLib.LastError();
+    EXPECT_NE(classLib.Symbol("QvnCreateObject"), nullptr);
 }
 
 }  // namespace
