@@ -1,0 +1,121 @@
+#include "vcl/DataLink.h"
+
+#include "vcl/DataSource.h"
+#include "vcl/Field.h"
+
+namespace qvn {
+
+TDataLink::~TDataLink()
+{
+    if (source_ != nullptr) source_->RemoveLink(this);
+}
+
+void TDataLink::SetDataSource(TDataSource* source)
+{
+    if (source == source_) return;
+    if (source_ != nullptr) source_->RemoveLink(this);
+    source_ = source;
+    if (source_ != nullptr) source_->AddLink(this);
+    FollowState();
+}
+
+TDataSet* TDataLink::DataSet() const { return source_ != nullptr ? source_->DataSet() : nullptr; }
+
+bool TDataLink::Edit()
+{
+    if (active_ && !editing_) source_->Edit();
+    return editing_;
+}
+
+void TDataLink::UpdateRecord()
+{
+    if (updating_) return;
+    updating_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{updating_};
+    UpdateData();
+}
+
+void TDataLink::DataEvent(TDataEvent event, TField* field)
+{
+    if (!active_) return;
+    switch (event) {
+    case TDataEvent::FieldChange:
+    case TDataEvent::RecordChange:
+        if (!updating_) RecordChanged(field);
+        break;
+    case TDataEvent::DataSetChange: DataSetChanged(); break;
+    case TDataEvent::DataSetScroll: DataSetScrolled(); break;
+    case TDataEvent::LayoutChange: LayoutChanged(); break;
+    case TDataEvent::UpdateRecord: UpdateRecord(); break;
+    case TDataEvent::UpdateState: FollowState(); break;
+    }
+}
+
+void TDataLink::FollowState()
+{
+    const TDataSetState state = source_ != nullptr ? source_->State() : dsInactive;
+    const bool active = state != dsInactive;
+    const bool editing = state == dsEdit || state == dsInsert;
+    if (active != active_) {
+        active_ = active;
+        ActiveChanged();
+    }
+    if (editing != editing_) {
+        editing_ = editing;
+        EditingChanged();
+    }
+}
+
+void TDataLink::SourceGone()
+{
+    source_ = nullptr;
+    FollowState();
+}
+
+void TFieldDataLink::SetFieldName(const std::string& name)
+{
+    if (name == fieldName_) return;
+    fieldName_ = name;
+    UpdateField();
+}
+
+void TFieldDataLink::Reset() { RecordChanged(nullptr); }
+
+void TFieldDataLink::ActiveChanged()
+{
+    UpdateField();
+    OnActiveChange(control_);
+}
+
+void TFieldDataLink::EditingChanged() { OnEditingChange(control_); }
+
+void TFieldDataLink::RecordChanged(TField* field)
+{
+    if (field != nullptr && field != field_) return;
+    OnDataChange(control_);
+    modified_ = false;
+}
+
+void TFieldDataLink::LayoutChanged() { UpdateField(); }
+
+void TFieldDataLink::UpdateData()
+{
+    if (!modified_) return;
+    if (field_ != nullptr) OnUpdateData(control_);
+    modified_ = false;
+}
+
+void TFieldDataLink::UpdateField()
+{
+    TField* field = Active() && !fieldName_.empty() ? DataSet()->FindField(fieldName_) : nullptr;
+    // A control that never had a field keeps what it holds; one whose field
+    // went away shows nothing.
+    if (field == field_) return;
+    field_ = field;
+    RecordChanged(nullptr);
+}
+
+}  // namespace qvn
