@@ -1,6 +1,5 @@
 #include "vcl/DBComboBox.h"
 
-#include "vcl/Application.h"
 #include "vcl/DataSource.h"
 #include "vcl/Field.h"
 #include "vcl/PropTable.h"
@@ -21,37 +20,23 @@ TwwDBCustomComboBox::TwwDBCustomComboBox(TComponent* owner) : TComboBox(owner), 
     dataLink_.OnUpdateData = TNotifyEvent::Of<&TwwDBCustomComboBox::UpdateData>(this);
 }
 
-void TwwDBCustomComboBox::SetDataSource(TDataSource* source)
-{
-    if (source != nullptr) source->FreeNotification(this);
-    dataLink_.SetDataSource(source);
-}
+void TwwDBCustomComboBox::SetDataSource(TDataSource* source) { dataLink_.BindSource(source); }
 
 void TwwDBCustomComboBox::Notification(TComponent* component, TOperation operation)
 {
     TComboBox::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == dataLink_.DataSource()) dataLink_.SetDataSource(nullptr);
+    dataLink_.SourceNotification(component, operation);
 }
 
 void TwwDBCustomComboBox::KeyPress(char& key)
 {
     TComboBox::KeyPress(key);
-    const bool changesText = key == '\b' || key == 0x16 || key == 0x18 || static_cast<unsigned char>(key) >= 0x20;
-    if (key == 0 || !changesText || DataSource() == nullptr) return;
-    // The record goes into edit before the key changes the text; a record
-    // that cannot be edited refuses the key, and the reason is reported as
-    // any error of a key's handling is.
-    try {
-        if (!dataLink_.Edit()) key = 0;
-    } catch (...) {
-        key = 0;
-        Application->HandleCurrentException(this);
-    }
+    dataLink_.CheckKey(key);
 }
 
 bool TwwDBCustomComboBox::PersonChanged()
 {
-    if (showing_ || DataSource() == nullptr) return true;
+    if (dataLink_.Showing() || DataSource() == nullptr) return true;
     bool editing = false;
     try {
         editing = dataLink_.Edit();
@@ -92,11 +77,6 @@ void TwwDBCustomComboBox::DoExit()
 void TwwDBCustomComboBox::DataChange(TObject*)
 {
     const TField* field = dataLink_.Field();
-    showing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{showing_};
     SetText(field != nullptr ? field->Text() : std::string());
 }
 

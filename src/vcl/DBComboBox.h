@@ -44,7 +44,6 @@ private:
     bool PersonChanged();
 
     TFieldDataLink dataLink_;
-    bool showing_ = false;
 };
 
 class TwwDBComboBox : public TwwDBCustomComboBox {

@@ -1,6 +1,5 @@
 #include "vcl/DBEdit.h"
 
-#include "vcl/Application.h"
 #include "vcl/DataSource.h"
 #include "vcl/Field.h"
 #include "vcl/PropTable.h"
@@ -18,40 +17,24 @@ TDBEdit::TDBEdit(TComponent* owner) : TMaskEdit(owner), dataLink_(this)
     dataLink_.OnUpdateData = TNotifyEvent::Of<&TDBEdit::UpdateData>(this);
 }
 
-void TDBEdit::SetDataSource(TDataSource* source)
-{
-    // The link forgets a source that is freed; the free notification keeps
-    // the published reference from outliving it as well.
-    if (source != nullptr) source->FreeNotification(this);
-    dataLink_.SetDataSource(source);
-}
+void TDBEdit::SetDataSource(TDataSource* source) { dataLink_.BindSource(source); }
 
 void TDBEdit::Notification(TComponent* component, TOperation operation)
 {
     TMaskEdit::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == dataLink_.DataSource()) dataLink_.SetDataSource(nullptr);
+    dataLink_.SourceNotification(component, operation);
 }
 
 void TDBEdit::Change()
 {
-    if (!showing_ && dataLink_.Field() != nullptr) dataLink_.Modified();
+    if (!dataLink_.Showing() && dataLink_.Field() != nullptr) dataLink_.Modified();
     TMaskEdit::Change();
 }
 
 void TDBEdit::KeyPress(char& key)
 {
     TMaskEdit::KeyPress(key);
-    const bool changesText = key == '\b' || key == 0x16 || key == 0x18 || static_cast<unsigned char>(key) >= 0x20;
-    if (key == 0 || !changesText || DataSource() == nullptr) return;
-    // The record goes into edit before the key changes the text; a record
-    // that cannot be edited refuses the key, and the reason is reported as
-    // any error of a key's handling is.
-    try {
-        if (!dataLink_.Edit()) key = 0;
-    } catch (...) {
-        key = 0;
-        Application->HandleCurrentException(this);
-    }
+    dataLink_.CheckKey(key);
 }
 
 void TDBEdit::KeyDown(Word& key, TShiftState shift)
@@ -81,11 +64,6 @@ void TDBEdit::DoExit()
 void TDBEdit::DataChange(TObject*)
 {
     const TField* field = dataLink_.Field();
-    showing_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{showing_};
     SetText(field != nullptr ? field->Text() : std::string());
     SetModified(false);
 }

@@ -42,7 +42,6 @@ private:
     void UpdateData(TObject* sender);
 
     TFieldDataLink dataLink_;
-    bool showing_ = false;
 };
 
 }  // namespace qvn

@@ -1,9 +1,25 @@
 #include "vcl/DataLink.h"
 
+#include "vcl/Application.h"
 #include "vcl/DataSource.h"
 #include "vcl/Field.h"
 
 namespace qvn {
+namespace {
+
+// Sets a flag for the lifetime of the object.
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TFlagScope() { flag_ = false; }
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
 
 TDataLink::~TDataLink()
 {
@@ -30,11 +46,7 @@ bool TDataLink::Edit()
 void TDataLink::UpdateRecord()
 {
     if (updating_) return;
-    updating_ = true;
-    struct Done {
-        bool& flag;
-        ~Done() { flag = false; }
-    } done{updating_};
+    const TFlagScope updating(updating_);
     UpdateData();
 }
 
@@ -82,6 +94,29 @@ void TFieldDataLink::SetFieldName(const std::string& name)
     UpdateField();
 }
 
+void TFieldDataLink::BindSource(TDataSource* source)
+{
+    if (source != nullptr && control_ != nullptr) source->FreeNotification(control_);
+    SetDataSource(source);
+}
+
+void TFieldDataLink::SourceNotification(TComponent* component, TOperation operation)
+{
+    if (operation == TOperation::opRemove && component != nullptr && component == DataSource()) SetDataSource(nullptr);
+}
+
+void TFieldDataLink::CheckKey(char& key)
+{
+    const bool changesText = key == '\b' || key == 0x16 || key == 0x18 || static_cast<unsigned char>(key) >= 0x20;
+    if (key == 0 || !changesText || DataSource() == nullptr) return;
+    try {
+        if (!Edit()) key = 0;
+    } catch (...) {
+        key = 0;
+        Application->HandleCurrentException(control_);
+    }
+}
+
 void TFieldDataLink::Reset() { RecordChanged(nullptr); }
 
 void TFieldDataLink::ActiveChanged()
@@ -95,7 +130,10 @@ void TFieldDataLink::EditingChanged() { OnEditingChange(control_); }
 void TFieldDataLink::RecordChanged(TField* field)
 {
     if (field != nullptr && field != field_) return;
-    OnDataChange(control_);
+    {
+        const TFlagScope showing(showing_);
+        OnDataChange(control_);
+    }
     modified_ = false;
 }
 

@@ -6,21 +6,22 @@
 // link detaches itself when it is destroyed; a source or dataset that goes
 // away first leaves the link inactive, never dangling.
 //
-// TFieldDataLink binds one field by name. Its control shows the field on
-// OnDataChange, calls Edit before the person changes the control (false:
-// the change is refused) and Modified after; when the record is written
-// (UpdateRecord, on leaving the control or before the dataset posts) a
-// modified link fires OnUpdateData, where the control writes its text
-// through the field's SetText.
+// TFieldDataLink binds one field by name for one control. The control shows
+// the field on OnDataChange (Showing() is true meanwhile, so the control can
+// tell its own text changes from a person's), lets CheckKey put the record
+// into edit before a key changes its text, and calls Modified after a
+// person's change; when the record is written (UpdateRecord, on leaving the
+// control or before the dataset posts) a modified link fires OnUpdateData,
+// where the control writes its text through the field's SetText.
 
 #include <string>
 
+#include "vcl/Component.h"
 #include "vcl/DataSet.h"
 #include "vcl/Event.h"
 
 namespace qvn {
 
-class TComponent;
 class TDataSource;
 class TField;
 
@@ -70,11 +71,22 @@ public:
     // control is the sender of the link's events.
     explicit TFieldDataLink(TComponent* control = nullptr) : control_(control) {}
 
+    // The control's published DataSource: bound with a free notification to
+    // the control, which passes its Notification on to SourceNotification.
+    void BindSource(TDataSource* source);
+    void SourceNotification(TComponent* component, TOperation operation);
+    // Before key changes the control's text: the record goes into edit; a
+    // record that cannot be edited refuses the key (an error doing so is
+    // reported as any error of a key's handling is). Unbound: nothing.
+    void CheckKey(char& key);
+
     const std::string& FieldName() const { return fieldName_; }
     void SetFieldName(const std::string& name);
     // The bound field of the active dataset, or nullptr (no such field, inactive).
     TField* Field() const { return field_; }
     bool IsModified() const { return modified_; }
+    // True while OnDataChange runs.
+    bool Showing() const { return showing_; }
     // The control's text differs from the field from now on.
     void Modified() { modified_ = true; }
     // Shows the field again, dropping the control's change.
@@ -100,6 +112,7 @@ private:
     std::string fieldName_;
     TField* field_ = nullptr;
     bool modified_ = false;
+    bool showing_ = false;
 };
 
 }  // namespace qvn
