@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "controls/FieldLabel.h"
 #include "controls/ParentScope.h"
+#include "vcl/DataSource.h"
+#include "vcl/Field.h"
 #include "vcl/MessageDialog.h"
+#include "vcl/PropAccess.h"
 #include "vcl/PropTable.h"
 #include "vcl/WinControl.h"
 
@@ -74,7 +76,14 @@ void TDBLabel::RefreshFromControl()
 void TDBLabel::UpdateCaption()
 {
     if (!autoCaption_ || FocusControl() == nullptr) return;
-    if (const auto label = FieldDisplayLabel(FocusControl())) SetCaption(*label);
+    // Any control that publishes a data source and a field name will do.
+    const auto* source = dynamic_cast<const TDataSource*>(GetObjectPropByName(FocusControl(), "DataSource"));
+    if (source == nullptr || source->DataSet() == nullptr) return;
+    try {
+        SetCaption(source->DataSet()->FieldByName(GetStrPropByName(FocusControl(), "DataField"))->DisplayLabel());
+    } catch (const EDatabaseError&) {
+        // A field that cannot be found leaves the caption as it was.
+    }
 }
 
 void TDBLabel::AlignToControl()

@@ -1,7 +1,8 @@
 #pragma once
 // TDBLabel: the caption of one input control (its FocusControl). It places
 // itself beside the control (Pos, Gap) and, with AutoCaption, takes the
-// display label of the control's data field as its caption. A control has
+// display label of the field the control is bound to (its published
+// DataSource and DataField) as its caption. A control has
 // at most one such label. At run time the label refreshes only when its own
 // properties are set; it does not follow the control when that moves later.
 

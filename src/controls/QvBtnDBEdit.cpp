@@ -6,8 +6,8 @@
 namespace qvn {
 
 QVN_DEFINE_CLASS_INFO(TQvBtnDBEdit, TQvDBEdit, [](TPropTable& t) {
-    AddIntProp<TQvBtnDBEdit, &TQvBtnDBEdit::ButtonSpacing, &TQvBtnDBEdit::SetButtonSpacing>(t, "ButtonSpacing");
-    AddIntProp<TQvBtnDBEdit, &TQvBtnDBEdit::GlyphIndex, &TQvBtnDBEdit::SetGlyphIndex>(t, "GlyphIndex");
+    AddIntProp<TQvBtnDBEdit, &TQvBtnDBEdit::ButtonSpacing, &TQvBtnDBEdit::SetButtonSpacing>(t, "ButtonSpacing").WithDefault(2);
+    AddIntProp<TQvBtnDBEdit, &TQvBtnDBEdit::GlyphIndex, &TQvBtnDBEdit::SetGlyphIndex>(t, "GlyphIndex").WithDefault(8);
     AddStrProp<TQvBtnDBEdit, &TQvBtnDBEdit::ButtonHint, &TQvBtnDBEdit::SetButtonHint>(t, "ButtonHint");
     AddEventProp<TQvBtnDBEdit, &TQvBtnDBEdit::OnDialog>(t, "OnDialog");
 })

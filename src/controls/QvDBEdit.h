@@ -7,17 +7,17 @@
 #include <string>
 
 #include "controls/EditLabel.h"
-#include "vcl/MaskEdit.h"
+#include "vcl/DBEdit.h"
 
 namespace qvn {
 
-class TQvDBEdit : public TMaskEdit {
+class TQvDBEdit : public TDBEdit {
     QVN_CLASS_INFO()
 public:
     explicit TQvDBEdit(TComponent* owner);
 
-    const std::string& DataField() const { return dataField_; }
-    void SetDataField(const std::string& field);
+    // While the form is designed, a field that exists gives the caption.
+    void SetDataField(const std::string& field) override;
 
     TLabel* EditLabel() const { return label_.Label(); }
     std::string LabelCaption() const { return label_.Caption(); }
@@ -37,7 +37,6 @@ protected:
 
 private:
     TEditLabelBinding label_;
-    std::string dataField_;
 };
 
 }  // namespace qvn

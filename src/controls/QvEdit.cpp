@@ -8,8 +8,9 @@ namespace qvn {
 QVN_DEFINE_CLASS_INFO(TQvEdit, TEdit, [](TPropTable& t) {
     AddStrProp<TQvEdit, &TQvEdit::LabelCaption, &TQvEdit::SetLabelCaption>(t, "Caption", "TCaption");
     AddEnumProp<TQvEdit, &TQvEdit::LabelPosition, &TQvEdit::SetLabelPosition>(t, "LabelPosition", "TLabelPosition",
-                                                                              {"lpAbove", "lpBelow", "lpLeft", "lpRight"});
-    AddIntProp<TQvEdit, &TQvEdit::LabelSpacing, &TQvEdit::SetLabelSpacing>(t, "LabelSpacing");
+                                                                              {"lpAbove", "lpBelow", "lpLeft", "lpRight"})
+        .WithDefault(lpLeft);
+    AddIntProp<TQvEdit, &TQvEdit::LabelSpacing, &TQvEdit::SetLabelSpacing>(t, "LabelSpacing").WithDefault(4);
 })
 
 TQvEdit::TQvEdit(TComponent* owner) : TEdit(owner), label_(*this) { label_.Place(); }

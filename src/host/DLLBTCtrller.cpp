@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "host/OleVariant.h"
+#include "log/AlertLog.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/OsUtils.h"
@@ -10,6 +11,23 @@
 namespace qvn {
 
 TProgramFormClass frmBaseBatchClass = nullptr;
+
+namespace {
+
+// The shell hears only -1; the generator alert log keeps why.
+int32_t Refused(std::string_view operation, std::string_view reason)
+{
+    WriteGeneratorAlert("TDLLBTCtrller." + std::string(operation) + ": " + std::string(reason));
+    return -1;
+}
+
+int32_t Failed(std::string_view operation, const std::exception& error)
+{
+    WriteExceptionReport(&error, "TDLLBTCtrller." + std::string(operation), "");
+    return -1;
+}
+
+}  // namespace
 
 void RegisterBatchController() { DLLControllerClass = &TDLLBTCtrller::Create; }
 
@@ -49,14 +67,14 @@ Controller::WindowHandle TDLLBTCtrller::GetHandle() { return form_ != nullptr ? 
 
 int32_t TDLLBTCtrller::InitForm(const Variant& Params)
 {
-    if (form_ == nullptr && !CreateForm()) return -1;
+    if (form_ == nullptr && !CreateForm()) return Refused("InitForm", "the program form could not be created");
     // A form on its way out takes no second life.
-    if (form_->IsDestroying()) return -1;
+    if (form_->IsDestroying()) return Refused("InitForm", "the program form is being freed");
     ChainFormEvents();
     try {
-        return form_->InitForm(Params) ? 0 : -1;
-    } catch (const std::exception&) {
-        return -1;
+        return form_->InitForm(Params) ? 0 : Refused("InitForm", "the program form's initialisation failed");
+    } catch (const std::exception& e) {
+        return Failed("InitForm", e);
     }
 }
 
@@ -69,7 +87,8 @@ bool TDLLBTCtrller::CreateForm()
         if (form == nullptr) return false;
         form->SetModuleFileName(ModuleFileName(reinterpret_cast<const void*>(&TDLLBTCtrller::Create)));
         form->ServerManager() = Server;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        Failed("CreateForm", e);
         if (form != nullptr) form->Destroy();
         return false;
     }
@@ -82,18 +101,20 @@ bool TDLLBTCtrller::CreateForm()
 
 int32_t TDLLBTCtrller::SetParams(const Variant& Params)
 {
-    if (form_ == nullptr || Params.IsNull() || !Params.IsArray()) return -1;
+    if (form_ == nullptr) return Refused("SetParams", "there is no program form");
+    if (Params.IsNull() || !Params.IsArray()) return Refused("SetParams", "the run parameters are not an array");
     try {
         form_->ApplyRunParams(Params);
         return 0;
-    } catch (const std::exception&) {
-        return -1;
+    } catch (const std::exception& e) {
+        return Failed("SetParams", e);
     }
 }
 
 int32_t TDLLBTCtrller::SetParam(int32_t Code, const Variant& Value)
 {
-    if (form_ == nullptr || Code != kRunParamCode) return -1;
+    if (form_ == nullptr) return Refused("SetParam", "there is no program form");
+    if (Code != kRunParamCode) return Refused("SetParam", "unknown parameter code " + std::to_string(Code));
     return SetParams(VarArrayOf({Variant(false), Value}));
 }
 

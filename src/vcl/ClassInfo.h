@@ -36,6 +36,14 @@ struct TPropInfo {
     // Range an ordinal setter accepts (from its parameter type; sets: the mask of their elements).
     int64_t MinValue = INT64_MIN;
     int64_t MaxValue = INT64_MAX;
+    // What a writer (a form description, a saved scheme) leaves out: an
+    // ordinal property that holds its Default (kNoDefault: none, always
+    // written), and a property that is not stored. StoredWhen, when set,
+    // decides per object instead of Stored.
+    static constexpr int64_t kNoDefault = INT64_MIN;
+    int64_t Default = kNoDefault;
+    bool Stored = true;
+    bool (*StoredWhen)(const TObject*) = nullptr;
 
     // Plain function pointers: the adders generate one captureless thunk per
     // accessor, so a call costs one indirect jump and no type-erasure.
@@ -49,6 +57,22 @@ struct TPropInfo {
     void (*SetObject)(TObject*, TObject*) = nullptr;
     TMethod (*GetMethod)(const TObject*) = nullptr;
     void (*SetMethod)(TObject*, const TMethod&) = nullptr;
+
+    TPropInfo& WithDefault(int64_t value)
+    {
+        Default = value;
+        return *this;
+    }
+    TPropInfo& WithStored(bool stored)
+    {
+        Stored = stored;
+        return *this;
+    }
+    TPropInfo& WithStoredWhen(bool (*when)(const TObject*))
+    {
+        StoredWhen = when;
+        return *this;
+    }
 
     bool IsWritable() const
     {

@@ -27,7 +27,7 @@ void Erase(std::vector<TComponent*>& list, TComponent* c)
 
 QVN_DEFINE_CLASS_INFO(TComponent, TPersistent, [](TPropTable& t) {
     AddStrProp<TComponent, &TComponent::Name, &TComponent::SetName>(t, "Name", "TComponentName");
-    AddIntProp<TComponent, &TComponent::Tag, &TComponent::SetTag>(t, "Tag");
+    AddIntProp<TComponent, &TComponent::Tag, &TComponent::SetTag>(t, "Tag").WithDefault(0);
 })
 
 TComponent::TComponent(TComponent* owner)

@@ -24,11 +24,11 @@ QVN_DEFINE_CLASS_INFO(TControl, TComponent, [](TPropTable& t) {
     AddIntProp<TControl, &TControl::Top, &TControl::SetTop>(t, "Top");
     AddIntProp<TControl, &TControl::Width, &TControl::SetWidth>(t, "Width");
     AddIntProp<TControl, &TControl::Height, &TControl::SetHeight>(t, "Height");
-    AddIntProp<TControl, &TControl::Cursor, &TControl::SetCursor>(t, "Cursor", "TCursor");
+    AddIntProp<TControl, &TControl::Cursor, &TControl::SetCursor>(t, "Cursor", "TCursor").WithDefault(0);
     AddStrProp<TControl, &TControl::Hint, &TControl::SetHint>(t, "Hint");
     AddBoolProp<TControl, &TControl::ShowHint, &TControl::SetShowHint>(t, "ShowHint");
-    AddBoolProp<TControl, &TControl::Visible, &TControl::SetVisible>(t, "Visible");
-    AddBoolProp<TControl, &TControl::Enabled, &TControl::SetEnabled>(t, "Enabled");
+    AddBoolProp<TControl, &TControl::Visible, &TControl::SetVisible>(t, "Visible").WithDefault(1);
+    AddBoolProp<TControl, &TControl::Enabled, &TControl::SetEnabled>(t, "Enabled").WithDefault(1);
 })
 
 TControl::TControl(TComponent* owner) : TComponent(owner), font_(std::make_unique<TFont>())
@@ -426,12 +426,12 @@ void Align(TPropTable& t)
 void Caption(TPropTable& t) { AddStrProp<TControl, &TControl::Caption, &TControl::SetCaption>(t, "Caption", "TCaption"); }
 void Text(TPropTable& t) { AddStrProp<TControl, &TControl::Text, &TControl::SetText>(t, "Text", "TCaption"); }
 void Color(TPropTable& t) { AddIntProp<TControl, &TControl::Color, &TControl::SetColor>(t, "Color", "TColor"); }
-void ParentColor(TPropTable& t) { AddBoolProp<TControl, &TControl::ParentColor, &TControl::SetParentColor>(t, "ParentColor"); }
+void ParentColor(TPropTable& t) { AddBoolProp<TControl, &TControl::ParentColor, &TControl::SetParentColor>(t, "ParentColor").WithDefault(1); }
 void Font(TPropTable& t) { AddObjectProp<TControl, &TControl::Font, &TControl::SetFont>(t, "Font", "TFont"); }
-void ParentFont(TPropTable& t) { AddBoolProp<TControl, &TControl::ParentFont, &TControl::SetParentFont>(t, "ParentFont"); }
+void ParentFont(TPropTable& t) { AddBoolProp<TControl, &TControl::ParentFont, &TControl::SetParentFont>(t, "ParentFont").WithDefault(1); }
 void ParentShowHint(TPropTable& t)
 {
-    AddBoolProp<TControl, &TControl::ParentShowHint, &TControl::SetParentShowHint>(t, "ParentShowHint");
+    AddBoolProp<TControl, &TControl::ParentShowHint, &TControl::SetParentShowHint>(t, "ParentShowHint").WithDefault(1);
 }
 void ClickEvents(TPropTable& t)
 {

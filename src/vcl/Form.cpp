@@ -103,11 +103,7 @@ void TCustomForm::AfterConstruction()
 {
     if (created_) return;
     created_ = true;
-    try {
-        DoCreate();
-    } catch (...) {
-        Application->HandleCurrentException(this);
-    }
+    DoCreate();
 }
 
 void TCustomForm::Destroying()

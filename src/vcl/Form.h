@@ -3,7 +3,8 @@
 //
 // A form is created in two steps: the constructor, then AfterConstruction,
 // which fires OnCreate (a constructor cannot reach a derived class's
-// handlers). NewForm<T>(owner, ...) does both. OnDestroy fires when freeing
+// handlers). NewForm<T>(owner, ...) does both; an exception raised by
+// OnCreate frees the form and reaches NewForm's caller, as a constructor's would. OnDestroy fires when freeing
 // starts (Destroying: through the owner, FreeComponent or Release), while
 // the whole form is intact.
 //
@@ -178,7 +179,7 @@ public:
 };
 
 // Constructs a form and runs its creation step (OnCreate). Should that step
-// raise, the form is freed and the exception passes on.
+// raise, the form is freed and the exception passes on to the caller.
 template <typename T, typename... Args>
 T* NewForm(Args&&... args)
 {

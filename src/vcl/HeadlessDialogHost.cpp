@@ -1,5 +1,7 @@
 #include "vcl/HeadlessDialogHost.h"
 
+#include <utility>
+
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 
@@ -28,6 +30,12 @@ void THeadlessDialogHost::Reset()
     modalForms_.clear();
 }
 
+THeadlessDialogHost::ErrorWatch THeadlessDialogHost::WatchUnscriptedErrors(ErrorWatch watch)
+{
+    std::swap(watch, errorWatch_);
+    return watch;
+}
+
 TModalResult THeadlessDialogHost::ShowMessageDialog(TMessageDialog& dialog)
 {
     TShownDialog shown;
@@ -49,6 +57,7 @@ TModalResult THeadlessDialogHost::ShowMessageDialog(TMessageDialog& dialog)
         const TDialogButton* def = dialog.DefaultButton();
         shown.Result = def != nullptr ? def->Result : mrNone;
         dialogs_.push_back(shown);
+        if (shown.DlgType == mtError && errorWatch_) errorWatch_(shown);
         return shown.Result;
     }
     DialogAnswer answer = std::move(answers_.front());

@@ -4,7 +4,9 @@
 //
 // Message dialogs take the next scripted answer; an unscripted dialog is
 // answered with its default button, as a person pressing Enter would (the
-// record says it was not scripted). A scripted answer that is none of the
+// record says it was not scripted). An unscripted error dialog is also handed
+// to the watch, if one is set: a test run fails the test that showed an error
+// nobody expected, which would otherwise pass unseen. A scripted answer that is none of the
 // dialog's buttons raises EInvalidOperation: the script and the program
 // disagree about what was asked.
 //
@@ -53,6 +55,7 @@ class THeadlessDialogHost : public TDialogHost {
 public:
     using DialogAnswer = std::function<TModalResult(const TMessageDialog&)>;
     using ModalAction = std::function<void(TCustomForm&)>;
+    using ErrorWatch = std::function<void(const TShownDialog&)>;
 
     void AnswerNext(TModalResult result);
     void AnswerNextWith(DialogAnswer answer);
@@ -63,8 +66,10 @@ public:
     const std::vector<TShownModalForm>& ModalForms() const { return modalForms_; }
     std::size_t PendingAnswers() const { return answers_.size(); }
     std::size_t PendingModalActions() const { return actions_.size(); }
-    // Forgets the script and the record.
+    // Forgets the script and the record (the watch stays).
     void Reset();
+    // Sets the watch over unscripted error dialogs; returns the previous one.
+    ErrorWatch WatchUnscriptedErrors(ErrorWatch watch);
 
     TModalResult ShowMessageDialog(TMessageDialog& dialog) override;
     void RunModal(TCustomForm& form) override;
@@ -74,6 +79,7 @@ private:
     std::deque<ModalAction> actions_;
     std::vector<TShownDialog> dialogs_;
     std::vector<TShownModalForm> modalForms_;
+    ErrorWatch errorWatch_;
 };
 
 // The host the application uses when no other is installed.

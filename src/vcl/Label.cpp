@@ -90,7 +90,7 @@ QVN_DEFINE_CLASS_INFO(TLabel, TCustomLabel, [](TPropTable& t) {
     control_props::Align(t);
     AddEnumProp<TCustomLabel, &TCustomLabel::Alignment, &TCustomLabel::SetAlignment>(
         t, "Alignment", "TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"});
-    AddBoolProp<TCustomLabel, &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize>(t, "AutoSize");
+    AddBoolProp<TCustomLabel, &TCustomLabel::AutoSize, &TCustomLabel::SetAutoSize>(t, "AutoSize").WithDefault(1);
     control_props::Caption(t);
     control_props::Color(t);
     AddObjectProp<TCustomLabel, &TCustomLabel::FocusControl, &TCustomLabel::SetFocusControl>(t, "FocusControl", "TWinControl");
@@ -100,9 +100,9 @@ QVN_DEFINE_CLASS_INFO(TLabel, TCustomLabel, [](TPropTable& t) {
     control_props::ParentColor(t);
     control_props::ParentFont(t);
     control_props::ParentShowHint(t);
-    AddBoolProp<TCustomLabel, &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar>(t, "ShowAccelChar");
-    AddBoolProp<TCustomLabel, &TCustomLabel::Transparent, &TCustomLabel::SetTransparent>(t, "Transparent");
-    AddBoolProp<TCustomLabel, &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap>(t, "WordWrap");
+    AddBoolProp<TCustomLabel, &TCustomLabel::ShowAccelChar, &TCustomLabel::SetShowAccelChar>(t, "ShowAccelChar").WithDefault(1);
+    AddBoolProp<TCustomLabel, &TCustomLabel::Transparent, &TCustomLabel::SetTransparent>(t, "Transparent").WithDefault(0);
+    AddBoolProp<TCustomLabel, &TCustomLabel::WordWrap, &TCustomLabel::SetWordWrap>(t, "WordWrap").WithDefault(0);
     control_props::ClickEvents(t);
     control_props::MouseEvents(t);
 })

@@ -181,6 +181,16 @@ void AssignFloat(TObject* obj, const TPropInfo& prop, const Variant& value)
     throw EPropertyError("Property " + prop.Name + " is not an object");
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseWrongKind(const TPropInfo& prop, std::string_view wanted)
+{
+    throw EPropertyError("Property " + prop.Name + " is not " + std::string(wanted) + " property");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseReadOnly(const TPropInfo& prop)
+{
+    throw EPropertyError("Property " + prop.Name + " is read-only");
+}
+
 // The property name on obj, which must be an object; raises when either is missing.
 [[gnu::always_inline]] inline const TPropInfo& RequireProp(const TObject* obj, std::string_view name)
 {
@@ -205,7 +215,10 @@ std::string GetStrPropByName(const TObject* obj, std::string_view name)
 void SetStrPropByName(TObject* obj, std::string_view name, const std::string& value)
 {
     const TPropInfo* p = FindPropInfo(obj, name);
-    if (p != nullptr && p->SetStr) p->SetStr(obj, value);
+    if (p == nullptr) return;
+    if (p->Kind != TTypeKind::tkString) RaiseWrongKind(*p, "a text");
+    if (!p->SetStr) RaiseReadOnly(*p);
+    p->SetStr(obj, value);
 }
 
 int64_t GetOrdPropByName(const TObject* obj, std::string_view name)
@@ -217,8 +230,10 @@ int64_t GetOrdPropByName(const TObject* obj, std::string_view name)
 void SetOrdPropByName(TObject* obj, std::string_view name, int64_t value)
 {
     const TPropInfo* p = FindPropInfo(obj, name);
-    if (p == nullptr || !IsOrdinal(p->Kind) || !p->SetOrd) return;
-    if (value < p->MinValue || value > p->MaxValue) return;  // out of the type's range: nothing to store
+    if (p == nullptr) return;
+    if (!IsOrdinal(p->Kind)) RaiseWrongKind(*p, "an ordinal");
+    if (!p->SetOrd) RaiseReadOnly(*p);
+    if (value < p->MinValue || value > p->MaxValue) RaiseInvalidValue();
     p->SetOrd(obj, value);
 }
 
@@ -231,7 +246,10 @@ TMethod GetMethodPropByName(const TObject* obj, std::string_view name)
 void SetMethodPropByName(TObject* obj, std::string_view name, const TMethod& value)
 {
     const TPropInfo* p = FindPropInfo(obj, name);
-    if (p != nullptr && p->SetMethod) p->SetMethod(obj, value);
+    if (p == nullptr) return;
+    if (p->Kind != TTypeKind::tkMethod) RaiseWrongKind(*p, "an event");
+    if (!p->SetMethod) RaiseReadOnly(*p);
+    p->SetMethod(obj, value);
 }
 
 TObject* GetObjectPropByName(const TObject* obj, std::string_view name)
@@ -283,13 +301,39 @@ void SetPropPath(TObject* obj, std::string_view path, const Variant& value)
     }
 }
 
-bool TrySetPropPath(TObject* obj, std::string_view path, const Variant& value) noexcept
+bool TrySetPropPath(TObject* obj, std::string_view path, const Variant& value)
 {
     try {
         SetPropPath(obj, path, value);
         return true;
-    } catch (...) {
+    } catch (const Exception&) {
+        // A missing property, a value it cannot take, a setter's refusal.
+        // Anything else (memory exhaustion, a broken invariant) is no such
+        // failure and passes on.
         return false;
+    }
+}
+
+bool IsStoredProp(const TObject* obj, const TPropInfo& prop)
+{
+    if (prop.StoredWhen != nullptr) return obj != nullptr && prop.StoredWhen(obj);
+    return prop.Stored;
+}
+
+bool IsDefaultPropValue(const TObject* obj, const TPropInfo& prop)
+{
+    if (obj == nullptr) return false;
+    switch (prop.Kind) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkInt64:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkSet:
+        return prop.Default != TPropInfo::kNoDefault && prop.GetOrd != nullptr && prop.GetOrd(obj) == prop.Default;
+    case TTypeKind::tkString: return prop.GetStr != nullptr && prop.GetStr(obj).empty();
+    case TTypeKind::tkFloat: return prop.GetFloat != nullptr && prop.GetFloat(obj) == 0.0;
+    case TTypeKind::tkMethod: return prop.GetMethod != nullptr && !prop.GetMethod(obj);
+    default: return false;
     }
 }
 

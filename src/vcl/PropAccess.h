@@ -4,9 +4,12 @@
 //
 // The ...ByName readers give a neutral value (empty text, 0, the empty
 // handler, nullptr, false) when the object is missing, the name is empty,
-// the class publishes no such property or the property is of another kind;
-// the writers then do nothing. Errors a setter raises itself (an invalid
-// component name, say) pass through.
+// the class publishes no such property or the property is of another kind.
+// The writers do nothing when the object is missing, the name is empty or
+// the class publishes no such property; a property of another kind, a
+// read-only one or an ordinal value outside the setter's range raises
+// EPropertyError. Errors a setter raises itself (an invalid component name,
+// say) pass through.
 //
 // SetPropPath converts the value to the property's type:
 // - integer types with an identifier mapping (TColor, TCursor, TFontCharset)
@@ -16,7 +19,9 @@
 // - Boolean takes True/False (text or variant) or a number (non-zero is True);
 // - other integers, floats and texts go through the variant's conversions;
 // - a value outside the setter's range is refused.
-// Every failure raises EPropertyError; TrySetPropPath answers false instead.
+// Every failure raises EPropertyError; TrySetPropPath answers false instead
+// for the system's own exceptions (the setter's too) and lets any other
+// (memory exhaustion among them) pass.
 
 #include <cstdint>
 #include <string>
@@ -52,7 +57,14 @@ void SetPropValue(TObject* obj, std::string_view name, const Variant& value);
 // Splits path at its first '.': the head names an object-typed property of
 // obj and the rest is set on that object; the last part is assigned with SetPropValue.
 void SetPropPath(TObject* obj, std::string_view path, const Variant& value);
-bool TrySetPropPath(TObject* obj, std::string_view path, const Variant& value) noexcept;
+bool TrySetPropPath(TObject* obj, std::string_view path, const Variant& value);
+
+// Whether a writer writes prop of obj at all (its stored flag or predicate).
+bool IsStoredProp(const TObject* obj, const TPropInfo& prop);
+// Whether prop of obj holds its default, so that a writer may leave it out:
+// an ordinal property equal to its declared default, an empty text, a float
+// of 0, an unassigned event. Object properties have no default.
+bool IsDefaultPropValue(const TObject* obj, const TPropInfo& prop);
 
 // Names of a set's elements in a mask, comma-separated without brackets.
 std::string SetToText(const TPropInfo& prop, int64_t bits);

@@ -16,7 +16,7 @@ const char* const kCannotFocus = "Cannot focus a disabled or invisible window";
 
 QVN_DEFINE_CLASS_INFO(TWinControl, TControl, [](TPropTable& t) {
     AddIntProp<TWinControl, &TWinControl::TabOrder, &TWinControl::SetTabOrder>(t, "TabOrder", "TTabOrder");
-    AddBoolProp<TWinControl, &TWinControl::TabStop, &TWinControl::SetTabStop>(t, "TabStop");
+    AddBoolProp<TWinControl, &TWinControl::TabStop, &TWinControl::SetTabStop>(t, "TabStop").WithDefault(0);
     AddEventProp<TWinControl, &TWinControl::OnEnter>(t, "OnEnter");
     AddEventProp<TWinControl, &TWinControl::OnExit>(t, "OnExit");
     AddEventProp<TWinControl, &TWinControl::OnKeyDown>(t, "OnKeyDown", "TKeyEvent");

@@ -11,13 +11,14 @@
 #include <iterator>
 #include "platform/CodePage.h"
 #include "support/ZentorFixture.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
 
 class ZentorIniTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetProcessCodePage(CP_GBK); }
+    test::ScopedProcessCodePage codePage_;
     test::ZentorInstall install_;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "controls/DBLabel.h"
-#include "controls/FieldLabel.h"
+#include "support/TestDataSet.h"
+#include "vcl/DBEdit.h"
+#include "vcl/DataSource.h"
 #include "vcl/Edit.h"
 #include "vcl/PropAccess.h"
 #include "vcl/PropTable.h"
@@ -10,7 +12,7 @@
 namespace qvn {
 namespace {
 
-// An input control bound to a data field, as the data-aware edits publish it.
+// A control that names a data field but publishes no data source.
 class TFieldEdit : public TEdit {
     QVN_CLASS_INFO()
 public:
@@ -55,6 +57,13 @@ TEST_F(DBLabelTest, NewLabelDefaults)
     SetPropValue(l, "Pos", "psBottom");
     EXPECT_EQ(l->Pos(), psBottom);
     EXPECT_FALSE(TrySetPropPath(l, "Gap", -1));
+    // Its own settings have no stored default: a form writer always writes them.
+    for (const char* name : {"AutoAlign", "AutoCaption", "Gap", "Pos"}) {
+        const TPropInfo* p = FindPropInfo(l, name);
+        ASSERT_NE(p, nullptr) << name;
+        EXPECT_TRUE(IsStoredProp(l, *p)) << name;
+        EXPECT_FALSE(IsDefaultPropValue(l, *p)) << name;
+    }
 }
 
 TEST_F(DBLabelTest, PlacesItselfBesideTheControl)
@@ -102,36 +111,46 @@ TEST_F(DBLabelTest, SettingsRefreshOnlyWithAutoAlign)
     EXPECT_EQ(l->Left(), 44);
 }
 
-TEST_F(DBLabelTest, CaptionComesFromTheBoundField)
+TEST_F(DBLabelTest, CaptionComesFromTheBoundFieldsDisplayLabel)
 {
+    auto* data = new test::TTestDataSet(form, {"PrintDate", "Hours"});
+    data->FieldByName("PrintDate")->SetDisplayLabel("制表日期");
+    auto* source = new TDataSource(form);
+
     TDBLabel* plain = NewLabel();
     plain->SetFocusControl(NewEdit(100, 10));
-    EXPECT_EQ(plain->Caption(), TDBLabel::kDefaultCaption);  // no data field
+    EXPECT_EQ(plain->Caption(), TDBLabel::kDefaultCaption);  // no data source property
 
-    auto* bound = NewEdit<TFieldEdit>(100, 50);
-    bound->Field = "PrintDate";
+    auto* named = NewEdit<TFieldEdit>(100, 90);
+    named->Field = "PrintDate";
+    TDBLabel* unbound = NewLabel();
+    unbound->SetFocusControl(named);
+    EXPECT_EQ(unbound->Caption(), TDBLabel::kDefaultCaption);
+
+    auto* edit = NewEdit<TDBEdit>(100, 50);
+    edit->SetDataField("PrintDate");
     TDBLabel* l = NewLabel();
-    l->SetFocusControl(bound);
-    EXPECT_EQ(l->Caption(), "PrintDate");
+    l->SetFocusControl(edit);
+    EXPECT_EQ(l->Caption(), TDBLabel::kDefaultCaption);  // no data source yet
+    edit->SetDataSource(source);
+    l->SetAutoCaption(true);
+    EXPECT_EQ(l->Caption(), TDBLabel::kDefaultCaption);  // a source without a dataset
 
-    // A resolver that knows display labels, one that fails, and AutoCaption off.
-    const auto previous = SetFieldLabelResolver([](const TComponent&, const std::string& field) -> std::optional<std::string> {
-        if (field == "Broken") throw std::runtime_error("no such field");
-        if (field == "PrintDate") return std::string("制表日期");
-        return std::nullopt;
-    });
+    // Found also while the dataset is closed: the label is the field's, not the record's.
+    source->SetDataSet(data);
     l->SetAutoCaption(true);
     EXPECT_EQ(l->Caption(), "制表日期");
-    bound->Field = "Broken";
+    edit->SetDataField("Hours");
     l->SetAutoCaption(true);
-    EXPECT_EQ(l->Caption(), "制表日期");
-    bound->Field = "Unknown";
+    EXPECT_EQ(l->Caption(), "Hours");  // a field without a display label shows its name
+
+    // An unknown field leaves the caption; so does AutoCaption off.
+    edit->SetDataField("NoSuchField");
     l->SetAutoCaption(true);
-    EXPECT_EQ(l->Caption(), "制表日期");
-    SetFieldLabelResolver(previous);
-    bound->Field = "Other";
+    EXPECT_EQ(l->Caption(), "Hours");
+    edit->SetDataField("PrintDate");
     l->SetAutoCaption(false);
-    EXPECT_EQ(l->Caption(), "制表日期");
+    EXPECT_EQ(l->Caption(), "Hours");
 }
 
 TEST_F(DBLabelTest, OneLabelPerControl)
@@ -142,6 +161,7 @@ TEST_F(DBLabelTest, OneLabelPerControl)
     TDBLabel* second = NewLabel();
     first->SetFocusControl(edit);
     second->SetFocusControl(edit2);
+    robot.ExpectErrorDialog(TDBLabel::kDuplicateBinding);
     second->SetFocusControl(edit);
     ASSERT_EQ(robot.Dialogs().size(), 1u);
     EXPECT_EQ(robot.LastDialog()->Text, TDBLabel::kDuplicateBinding);

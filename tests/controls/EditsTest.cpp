@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "controls/ExtPageControl.h"
-#include "controls/FieldLabel.h"
 #include "controls/LookupTestForm.h"
 #include "controls/QvBtnDBEdit.h"
 #include "controls/QvDBEdit.h"
@@ -10,6 +9,8 @@
 #include "vcl/Bitmap.h"
 #include "vcl/Canvas.h"
 #include "vcl/PropAccess.h"
+#include "support/TestDataSet.h"
+#include "vcl/DataSource.h"
 #include "vcl/VclTestKit.h"
 
 namespace qvn {
@@ -98,22 +99,40 @@ TEST_F(EditsTest, EditsCarryTheirLabel)
     }
 }
 
+TEST_F(EditsTest, EditSettingsDeclareTheirDefaults)
+{
+    auto* edit = NewEdit<TQvBtnDBEdit>("Lookup");
+    const char* names[] = {"LabelPosition", "LabelSpacing", "ButtonSpacing", "GlyphIndex"};
+    for (const char* name : names) EXPECT_TRUE(IsDefaultPropValue(edit, *FindPropInfo(edit, name))) << name;
+    edit->SetLabelPosition(lpAbove);
+    edit->SetLabelSpacing(6);
+    edit->SetButtonSpacing(3);
+    edit->SetGlyphIndex(9);
+    for (const char* name : names) EXPECT_FALSE(IsDefaultPropValue(edit, *FindPropInfo(edit, name))) << name;
+    auto* plain = NewEdit<TQvEdit>("Every");
+    EXPECT_TRUE(IsDefaultPropValue(plain, *FindPropInfo(plain, "LabelSpacing")));
+}
+
 TEST_F(EditsTest, DataFieldGivesTheCaptionOnlyWhileDesigning)
 {
+    auto* data = new test::TTestDataSet(form, {"SchemeName", "Creator"});
+    data->FieldByName("SchemeName")->SetDisplayLabel("方案名");
+    data->AppendRow({"s1", "u1"});
+    data->Open();
+    auto* source = new TDataSource(form);
+    source->SetDataSet(data);
     auto* edit = NewEdit<TQvDBEdit>("Field");
+    edit->SetDataSource(source);
     SetStrPropByName(edit, "DataField", "SchemeName");
     EXPECT_EQ(edit->DataField(), "SchemeName");
     EXPECT_EQ(edit->LabelCaption(), "");
     edit->SetState(csDesigning, true);
-    const auto previous = SetFieldLabelResolver([](const TComponent&, const std::string& f) -> std::optional<std::string> {
-        if (f == "SchemeName") return std::string("方案名");
-        return std::nullopt;
-    });
+    edit->SetDataField("Creator");
+    EXPECT_EQ(edit->LabelCaption(), "Creator");
     edit->SetDataField("SchemeName");
     EXPECT_EQ(edit->LabelCaption(), "方案名");
     edit->SetDataField("NoSuchField");
     EXPECT_EQ(edit->LabelCaption(), "方案名");
-    SetFieldLabelResolver(previous);
 }
 
 TEST_F(EditsTest, ButtonEditPlacesItsButtonAndAsksForTheLookup)

@@ -90,6 +90,7 @@ TEST_F(GlyphButtonTest, PictureThatFailsToLoadIsReportedAndShowsTheNumber)
     FakeGlyphs fake;
     TGSpeedButton* b = NewButton();
     b->SetGlyphIndex(FakeGlyphs::kWide);
+    robot.ExpectErrorDialog(TGSpeedButton::kGlyphLoadError);
     b->SetGlyphIndex(FakeGlyphs::kThrows);
     ASSERT_EQ(robot.Dialogs().size(), 1u);
     EXPECT_EQ(robot.LastDialog()->Text, TGSpeedButton::kGlyphLoadError);
@@ -206,6 +207,7 @@ TEST_F(GlyphButtonTest, OneLookupButtonPerEdit)
     first->SetF2Control(edit);
     second->SetF2Control(edit2);
 
+    robot.ExpectErrorDialog(TF2Button::kDuplicateBinding);
     second->SetF2Control(edit);
     ASSERT_EQ(robot.Dialogs().size(), 1u);
     EXPECT_EQ(robot.LastDialog()->Text, TF2Button::kDuplicateBinding);
@@ -223,6 +225,7 @@ TEST_F(GlyphButtonTest, OneLookupButtonPerEdit)
     TEdit* inner = NewEdit("Inner", 10, 100, 21, panel);
     NewF2Button(panel)->SetF2Control(inner);
     TF2Button* third = NewF2Button(panel);
+    robot.ExpectErrorDialog(TF2Button::kDuplicateBinding);
     third->SetF2Control(inner);
     EXPECT_EQ(third->F2Control(), nullptr);
     EXPECT_EQ(robot.Dialogs().size(), 2u);

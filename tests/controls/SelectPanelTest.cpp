@@ -253,9 +253,10 @@ TEST_F(SelectPanelTest, GlyphIndexGoesToTheThreeLookupButtons)
     for (TF2Button* b : {panel->BeginButton(), panel->EndButton(), panel->ListButton()})
         EXPECT_EQ(b->GlyphIndex(), FakeGlyphs::kWide);
     EXPECT_EQ(panel->GlyphIndex(), FakeGlyphs::kWide);
-    // A picture that fails is reported by the button, which shows its number.
-    robot.AnswerNextDialog(mrOk);
+    // A picture that fails is reported by each of the three buttons, which show its number.
+    for (int i = 0; i < 3; ++i) robot.ExpectErrorDialog(TGSpeedButton::kGlyphLoadError);
     panel->SetGlyphIndex(FakeGlyphs::kThrows);
+    EXPECT_EQ(robot.Dialogs().size(), 3u);
     EXPECT_EQ(panel->ListButton()->GlyphIndex(), FakeGlyphs::kThrows);
     EXPECT_EQ(panel->DeleteButton()->GlyphIndex(), 47);
     EXPECT_EQ(panel->GlyphButtons(),

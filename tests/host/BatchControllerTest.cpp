@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
 
 #include "host/DLLBTCtrller.h"
@@ -10,7 +12,9 @@
 #include "platform/Dispatch.h"
 #include "platform/Exceptions.h"
 #include "platform/OsUtils.h"
+#include "log/AlertLog.h"
 #include "support/ErrorOf.h"
+#include "support/ZentorFixture.h"
 #include "support/VariantPrinting.h"
 
 namespace qvn::test {
@@ -60,6 +64,20 @@ protected:
         return out;
     }
 
+    // The lines of the generator alert log, without their time stamps.
+    static std::vector<std::string> AlertLines()
+    {
+        std::vector<std::string> lines;
+        std::ifstream in(GeneratorAlertFileName());
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const size_t end = line.find("] ");
+            if (!line.empty() && line.front() == '[' && end != std::string::npos) lines.push_back(line.substr(end + 2));
+        }
+        return lines;
+    }
+
+    ZentorInstall install;  // the alert logs go to its folder
     std::shared_ptr<ServerManagerDouble> server;
     std::unique_ptr<Controller> controller;
     NotifyRecorder shell;
@@ -206,6 +224,10 @@ TEST_F(BatchController, SetParamsPassesOnlyArraysToTheForm)
 
     form.throwOnRunParams = true;
     EXPECT_EQ(controller->SetParams(VarArrayOf({false, 1})), -1) << "the form's failure is swallowed";
+    const std::vector<std::string> lines = AlertLines();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TDLLBTCtrller.SetParams: the run parameters are not an array"), 4);
+    EXPECT_EQ(lines[lines.size() - 4], std::string(34, '-') + " on TDLLBTCtrller.SetParams " + std::string(34, '-'));
 }
 
 TEST_F(BatchController, SetParamKnowsOnlyCodeFive)
@@ -358,6 +380,22 @@ TEST_F(BatchController, FormsThatCannotBeMadeOrInitialisedAnswerMinusOne)
     StandInForm& form = InitialisedForm();
     form.throwOnInit = true;
     EXPECT_EQ(controller->InitForm(HostParams()), -1);
+    form.throwOnInit = false;
+    form.initAnswer = false;
+    EXPECT_EQ(controller->InitForm(HostParams()), -1);
+
+    // Every -1 left its reason behind.
+    std::vector<std::string> headers, refusals;
+    for (const std::string& line : AlertLines()) {
+        if (line.starts_with("---")) headers.push_back(line);
+        if (line.starts_with("TDLLBTCtrller.")) refusals.push_back(line);
+    }
+    const std::string dashes(34, '-');
+    EXPECT_EQ(headers, (std::vector<std::string>{dashes + " on TDLLBTCtrller.CreateForm " + dashes,
+                                                 dashes + " on TDLLBTCtrller.InitForm " + dashes}));
+    EXPECT_EQ(refusals, (std::vector<std::string>{"TDLLBTCtrller.InitForm: the program form could not be created",
+                                                  "TDLLBTCtrller.InitForm: the program form could not be created",
+                                                  "TDLLBTCtrller.InitForm: the program form's initialisation failed"}));
 }
 
 TEST_F(BatchController, WithoutAHandlerTheWholeLifeRunsQuietly)

@@ -10,6 +10,7 @@
 #include "vcl/Font.h"
 #include "vcl/Screen.h"
 #include "vcl/VclTestKit.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -19,14 +20,10 @@ class CodeConverterTest : public test::VclTest {
 protected:
     void Configure(const std::string& ui, const std::string& db = "936", int systemCodePage = CP_GBK)
     {
-        SetProcessCodePage(systemCodePage);
+        codePage_.Set(systemCodePage);
         install_.WriteFile("client/ZentorC.ini", "[CodePage]\nUICodePage=" + ui + "\nDBCodePage=" + db + "\n");
     }
-    void TearDown() override
-    {
-        SetProcessCodePage(CP_GBK);
-        test::VclTest::TearDown();
-    }
+    test::ScopedProcessCodePage codePage_;
     test::ZentorInstall install_;
 };
 

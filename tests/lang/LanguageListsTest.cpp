@@ -6,7 +6,10 @@
 #include "lang/LanguageController.h"
 #include "platform/CodePage.h"
 #include "support/ZentorFixture.h"
+#include "support/TestDataSet.h"
 #include "vcl/ComboBox.h"
+#include "vcl/DBComboBox.h"
+#include "vcl/DataSource.h"
 #include "vcl/Grids.h"
 #include "vcl/Label.h"
 #include "vcl/ListView.h"
@@ -15,6 +18,7 @@
 #include "vcl/TabSet.h"
 #include "vcl/TreeView.h"
 #include "vcl/VclTestKit.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -104,6 +108,31 @@ TEST_F(LanguageListsTest, AnIndexedNameThatReachesNoElementSetsNothing)
     EXPECT_EQ(label->Caption(), "起始年月");
     EXPECT_NE(label->Color(), clRed);
     EXPECT_NE(label->Font()->Color(), clRed);
+}
+
+TEST_F(LanguageListsTest, ADataAwareComboKeepsItsItemAndLeavesTheRecordAlone)
+{
+    Configure("936");
+    Build();
+    auto* data = new test::TTestDataSet(form, {"KIND"});
+    data->AppendRow({"员工"});
+    data->Open();
+    auto* source = new TDataSource(form);
+    source->SetDataSet(data);
+    auto* kinds = new TwwDBComboBox(form);
+    kinds->SetName("cboKind");
+    kinds->SetParent(form);
+    kinds->SetStyle(csDropDownList);
+    kinds->Items()->Add("供应商");
+    kinds->Items()->Add("员工");
+    kinds->SetDataSource(source);
+    kinds->SetDataField("KIND");
+    ASSERT_EQ(kinds->ItemIndex(), 1);
+    Apply("<L><cboKind Items_0=\"Supplier\" Items_1=\"Employee\"/></L>");
+    EXPECT_EQ(kinds->Items()->Get(1), "Employee");
+    EXPECT_EQ(kinds->ItemIndex(), 1);
+    EXPECT_EQ(data->State(), dsBrowse);
+    EXPECT_EQ(data->Row(0)[0], "员工");
 }
 
 TEST_F(LanguageListsTest, AColumnPastTheEndChangesNothing)
@@ -214,14 +243,14 @@ TEST_F(LanguageListsTest, WholeFormConversionReachesEveryKindOfList)
 
 TEST_F(LanguageListsTest, GBInterfaceOnBig5SystemOnlyTurnsListsOwnerDrawn)
 {
-    SetProcessCodePage(CP_BIG5);
+    test::ScopedProcessCodePage codePage(CP_BIG5);
     Configure("936");
     Build();
     auto* menu = new TPopupMenu(form);
     TCodeConverter conv(form);
     ASSERT_EQ(conv.UIConversion(), 4);
     conv.ConvertComponents(form);
-    SetProcessCodePage(CP_GBK);
+    codePage.Set(CP_GBK);  // the captions below are written in GB
     EXPECT_EQ(list->Columns()->Items(0)->Caption(), "编号");
     EXPECT_EQ(label->Caption(), "起始年月");
     EXPECT_EQ(combo->Style(), csOwnerDrawFixed);

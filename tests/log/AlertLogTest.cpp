@@ -14,6 +14,7 @@
 #include "platform/Exceptions.h"
 #include "platform/OsUtils.h"
 #include "support/TempDir.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -28,14 +29,13 @@ protected:
         registry_ = std::make_unique<test::ScopedEnv>(
             "QVN_REGISTRY", dir_.Write("registry.ini", "[HKEY_LOCAL_MACHINE\\Software\\QVN\\Zentor]\nClientPath=" +
                                                            dir_.Folder() + "zentor\\\n"));
-        SetClock(&FixedNow);
     }
-    void TearDown() override { SetClock(nullptr); }
 
     std::string Log(const std::string& name) const { return dir_.Read("zentor/Log/" + name); }
 
     test::TempDir dir_;
     std::unique_ptr<test::ScopedEnv> registry_;
+    test::ScopedClock clock_{&FixedNow};
 };
 
 TEST_F(AlertLogTest, FileNameFollowsTheRotationPeriod)
@@ -62,12 +62,10 @@ TEST_F(AlertLogTest, LinesAreStampedAndAppended)
 
 TEST_F(AlertLogTest, DateAndTimeSeparatorsComeFromTheProcessSettings)
 {
-    FormatSettings& fs = ProcessFormatSettings();
-    const FormatSettings saved = fs;
-    fs.DateSeparator = '-';
-    fs.TimeSeparator = '.';
+    test::ScopedFormatSettings process;
+    process.Settings().DateSeparator = '-';
+    process.Settings().TimeSeparator = '.';
     EXPECT_TRUE(WriteAlertLog("sep", "x", "D"));
-    fs = saved;
     EXPECT_EQ(Log("Alert_sep_20240131.log"), "[2024-01-31 13.05.09.042] x\r\n");
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "support/TempDir.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 // Restores the process code page the test main fixed.
 class CodePageTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetProcessCodePage(CP_GBK); }
+    test::ScopedProcessCodePage codePage_;
 };
 
 TEST_F(CodePageTest, ProcessCodePageComesFromOverrideThenLocale)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Exceptions.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -123,10 +124,11 @@ TDateTime FixedNow() { return At(2024, 1, 31, 10, 20, 30, 400); }
 
 TEST(DateTimeClock, ReplaceableClockPinsNowAndToday)
 {
-    SetClock(&FixedNow);
-    EXPECT_EQ(Now(), FixedNow());
-    EXPECT_EQ(Today().Value, 45322.0);
-    SetClock(nullptr);
+    {
+        test::ScopedClock pinned(&FixedNow);
+        EXPECT_EQ(Now(), FixedNow());
+        EXPECT_EQ(Today().Value, 45322.0);
+    }
     EXPECT_GT(Now().Value, 45322.0);  // the real clock is past that day
 }
 
@@ -223,10 +225,9 @@ TEST(StrToDateTimeTest, BeforeEighteenNinetyNineTheTimeCountsAwayFromZero)
 
 TEST(StrToDateTimeTest, DayAndMonthAloneTakeTheCurrentYear)
 {
-    SetClock(&FixedNow);
+    test::ScopedClock pinned(&FixedNow);
     TDateTime out;
     EXPECT_TRUE(TryStrToDateTime("3/5", out));
-    SetClock(nullptr);
     EXPECT_EQ(out, EncodeDate(2024, 3, 5));
 }
 

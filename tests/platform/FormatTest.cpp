@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -139,12 +140,10 @@ TEST(FormatTest, MismatchesAndMalformedDirectivesRaise)
 
 TEST(FormatTest, UsesTheProcessSettingsByDefault)
 {
-    FormatSettings& process = ProcessFormatSettings();
-    const FormatSettings saved = process;
-    process.DecimalSeparator = ',';
+    test::ScopedFormatSettings process;
+    process.Settings().DecimalSeparator = ',';
     EXPECT_EQ(Format("%.1f", {2.25}), "2,3");
     EXPECT_EQ(FloatToStr(1.5), "1,5");
-    process = saved;
 }
 
 TEST(NumberTextTest, FloatToStrWritesFifteenSignificantDigits)

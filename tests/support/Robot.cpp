@@ -1,5 +1,7 @@
 #include "support/Robot.h"
 
+#include <gtest/gtest.h>
+
 #include "vcl/Menus.h"
 #include "vcl/PropAccess.h"
 
@@ -27,6 +29,18 @@ Robot::~Robot()
     Application->SetDialogHost(previous_ == &host_ ? nullptr : previous_);
 }
 
+void Robot::ExpectErrorDialog(const AnsiString& text)
+{
+    host_.AnswerNextWith([text](const TMessageDialog& dialog) {
+        EXPECT_EQ(dialog.DlgType, mtError) << "expected an error box, got \"" << dialog.Text << "\"";
+        if (!text.empty()) {
+            EXPECT_EQ(dialog.Text, text);
+        }
+        const TDialogButton* button = dialog.DefaultButton();
+        return button != nullptr ? button->Result : mrOk;
+    });
+}
+
 void Robot::Focus(TWinControl* control)
 {
     if (control == nullptr) throw EInvalidOperation("Cannot focus a disabled or invisible window");
@@ -43,8 +57,10 @@ void Robot::Type(TWinControl* control, const AnsiString& text)
         if (!alive) return;
         if (left != 0) kept += left;
     }
-    // A read-only control refuses typing: its text stays as it was.
+    // A read-only control refuses typing: its text stays as it was. So does
+    // a control that refused every character (a record it cannot edit).
     if (HasPropByName(control, "ReadOnly") && GetOrdPropByName(control, "ReadOnly") != 0) return;
+    if (kept.empty() && !text.empty()) return;
     control->SetText(kept);
 }
 

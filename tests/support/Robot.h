@@ -56,6 +56,9 @@ public:
 
     void AnswerNextDialog(TModalResult result) { host_.AnswerNext(result); }
     void AnswerNextDialogWith(THeadlessDialogHost::DialogAnswer answer) { host_.AnswerNextWith(std::move(answer)); }
+    // The next dialog is an error box with this text (any text when empty),
+    // answered with its default button; without this an error box fails the test.
+    void ExpectErrorDialog(const AnsiString& text = {});
     void OnNextModalForm(THeadlessDialogHost::ModalAction action) { host_.ActOnNextModal(std::move(action)); }
     const TShownDialog* LastDialog() const { return host_.LastDialog(); }
     const std::vector<TShownDialog>& Dialogs() const { return host_.Dialogs(); }

@@ -1,8 +1,10 @@
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include "support/ErrorOf.h"
 #include "vcl/MessageDialog.h"
 #include "VclTestKit.h"
+#include "support/ProcessState.h"
 
 namespace qvn::test {
 namespace {
@@ -30,6 +32,29 @@ TEST_F(DialogHostTest, AnUnscriptedDialogIsAnsweredWithItsDefaultButton)
         EXPECT_EQ(robot.LastDialog()->DefaultButton, c.defaultName);
         EXPECT_FALSE(robot.LastDialog()->Scripted);
     }
+}
+
+void ShowUnexpectedError() { MessageDlg("Disk full", mtError, {mbOK}); }
+
+TEST_F(DialogHostTest, AnUnscriptedErrorDialogFailsTheTestThatShowedIt)
+{
+    EXPECT_NONFATAL_FAILURE(ShowUnexpectedError(), "An error dialog nobody expected was shown: \"Disk full\"");
+    // An exception shown by the application is such a dialog too.
+    EXPECT_NONFATAL_FAILURE(Application->HandleException(nullptr, EConvertError("'x' is not a valid integer value")),
+                            "'x' is not a valid integer value.");
+}
+
+TEST_F(DialogHostTest, AnExpectedOrNonErrorDialogPasses)
+{
+    robot.ExpectErrorDialog("Disk full");
+    ShowUnexpectedError();
+    robot.AnswerNextDialog(mrOk);
+    ShowUnexpectedError();
+    MessageDlg("Saved.", mtInformation, {mbOK});
+    MessageDlg("Careful.", mtWarning, {mbOK});
+    ASSERT_EQ(robot.Dialogs().size(), 4u);
+    EXPECT_TRUE(robot.Dialogs()[0].Scripted);
+    EXPECT_FALSE(robot.Dialogs()[3].Scripted);
 }
 
 TEST_F(DialogHostTest, ScriptedAnswersAreTakenInOrderAndTheDialogIsRecorded)
@@ -98,9 +123,11 @@ TEST_F(DialogHostTest, AModalFormsScriptCanMeetADialogOfItsOwn)
 
 TEST_F(DialogHostTest, ShowMessageUsesTheApplicationTitle)
 {
-    Application->SetTitle("VKLB58");
-    ShowMessage("Done");
-    Application->SetTitle("");
+    {
+        test::ScopedApplicationTitle title("VKLB58");
+        ShowMessage("Done");
+    }
+    EXPECT_EQ(Application->Title(), "");
     EXPECT_EQ(robot.LastDialog()->Caption, "VKLB58");
     EXPECT_EQ(robot.LastDialog()->DlgType, mtCustom);
     EXPECT_EQ(robot.LastDialog()->Result, mrOk);

@@ -50,6 +50,26 @@ TEST_F(FormTest, CreationAndDestructionEventsRunOnAnIntactForm)
     EXPECT_EQ(log, (std::vector<std::string>{"create life", "destroy life", "freed"}));
 }
 
+// OnCreate fails: the caller of NewForm hears of it, nobody is shown a box,
+// and no half-made form stays behind.
+class TFailingForm : public TLifeForm {
+public:
+    TFailingForm(TComponent* owner, std::vector<std::string>* log) : TLifeForm(owner, log)
+    {
+        OnCreate = TNotifyEvent::From([](TObject*) { throw EConvertError("'' is not a valid date"); });
+    }
+};
+
+TEST_F(FormTest, AnOnCreateErrorPassesOnAndTheFormIsFreed)
+{
+    EXPECT_EQ(ErrorOf<EConvertError>([this] { NewForm<TFailingForm>(Application, &log); }), "'' is not a valid date");
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy life", "freed"}));
+    EXPECT_EQ(Screen->FormCount(), 0);
+    EXPECT_TRUE(robot.Dialogs().empty());
+    EXPECT_THROW(Application->CreateForm<TFailingForm>(&log), EConvertError);
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
 // Closes with a configured action and counts what happened.
 class CloseTest : public VclTest {
 protected:

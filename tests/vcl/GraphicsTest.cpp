@@ -7,6 +7,7 @@
 #include "vcl/Canvas.h"
 #include "vcl/Graphics.h"
 #include "vcl/TextMetrics.h"
+#include "support/ProcessState.h"
 
 namespace qvn {
 namespace {
@@ -189,9 +190,10 @@ TEST(TextMetricsTest, InstalledMetricsReplaceTheHeadlessOnes)
         int TextHeight(const TFont&, std::string_view) const override { return 1; }
     } fixed;
     TCanvas canvas;
-    SetTextMetrics(&fixed);
-    EXPECT_EQ(canvas.TextWidth("ab"), 102);
-    SetTextMetrics(nullptr);
+    {
+        test::ScopedTextMetrics installed(&fixed);
+        EXPECT_EQ(canvas.TextWidth("ab"), 102);
+    }
     EXPECT_EQ(canvas.TextWidth("ab"), 10);
 }
 

@@ -157,6 +157,7 @@ TEST_F(MaskEditTest, LeavingWithARequiredPlaceEmptyRaisesAndKeepsTheFocus)
 {
     edit->SetEditMask("0000/00/00;1;_");
     robot.Type(edit, "2024");
+    robot.ExpectErrorDialog(std::string(TCustomMaskEdit::kInvalidInput) + ".");
     robot.Focus(other);
     ASSERT_NE(robot.LastDialog(), nullptr);
     EXPECT_EQ(robot.LastDialog()->Text, std::string(TCustomMaskEdit::kInvalidInput) + ".");

@@ -4,6 +4,7 @@
 #include "vcl/Menus.h"
 #include "vcl/PropAccess.h"
 #include "VclTestKit.h"
+#include "support/ProcessState.h"
 
 namespace qvn::test {
 namespace {
@@ -156,12 +157,11 @@ TEST_F(MenuShortCutTest, TheFormsMenuIsAWeakPublishedReference)
 TEST_F(MenuShortCutTest, AnItemThatRaisesEndsTheStrokeAndTheErrorIsReported)
 {
     std::string reported;
-    Application->OnException = TExceptionEvent::From([&](TObject*, const std::exception& e) { reported = e.what(); });
+    test::ScopedExceptionHandler handler(TExceptionEvent::From([&](TObject*, const std::exception& e) { reported = e.what(); }));
     auto* failing = AddItem(mainMenu, "M-Fail", ShortCut(VK_F9, {}));
     failing->OnClick = TNotifyEvent::From([](TObject*) { throw Exception("no printer"); });
     robot.Focus(other);
     robot.PressKey(VK_F9);
-    Application->OnException = nullptr;
     EXPECT_EQ(reported, "no printer");
     EXPECT_TRUE(log.empty()) << "the control never saw the key";
 }

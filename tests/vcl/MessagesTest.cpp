@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "VclTestKit.h"
+#include "support/ProcessState.h"
 
 namespace qvn::test {
 namespace {
@@ -97,7 +98,8 @@ TEST_F(MessagesTest, ExceptionsEscapingAHandlerAreShownAsAnErrorBoxAndAbortIsSil
     TForm* form = NewShownForm("frm");
     auto* btn = new TTestButton(form, form, "btn");
     btn->OnClick = TNotifyEvent::From([](TObject*) { throw EConvertError("'x' is not a valid integer value"); });
-    Application->SetTitle("Job");
+    test::ScopedApplicationTitle title("Job");
+    robot.ExpectErrorDialog("'x' is not a valid integer value.");
     robot.Click(btn);
     ASSERT_NE(robot.LastDialog(), nullptr);
     EXPECT_EQ(robot.LastDialog()->DlgType, mtError);
@@ -107,11 +109,9 @@ TEST_F(MessagesTest, ExceptionsEscapingAHandlerAreShownAsAnErrorBoxAndAbortIsSil
     robot.Click(btn);
     EXPECT_EQ(robot.Dialogs().size(), 1u);
     std::string seen;
-    Application->OnException = TExceptionEvent::From([&](TObject*, const std::exception& e) { seen = e.what(); });
+    test::ScopedExceptionHandler handler(TExceptionEvent::From([&](TObject*, const std::exception& e) { seen = e.what(); }));
     btn->OnClick = TNotifyEvent::From([](TObject*) { throw Exception("boom"); });
     robot.Click(btn);
-    Application->OnException = nullptr;
-    Application->SetTitle("");
     EXPECT_EQ(seen, "boom");
     EXPECT_EQ(robot.Dialogs().size(), 1u);
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,8 +108,30 @@ TEST(PropAccessTest, ReadersOfAnotherKindGiveNeutralValues)
     EXPECT_EQ(GetStrPropByName(&probe, "Cursor"), "");   // nor an integer a text
     EXPECT_EQ(GetObjectPropByName(&probe, "Caption"), nullptr);
     EXPECT_FALSE(GetMethodPropByName(&probe, "Font"));
-    SetOrdPropByName(&probe, "Caption", 5);
+}
+
+TEST(PropAccessTest, WritersRefuseWhatThePropertyCannotTake)
+{
+    TProbe probe;
+    probe.SetCaption("12");
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ordinal to a text", [&] { SetOrdPropByName(&probe, "Caption", 5); }, "Property Caption is not an ordinal property"},
+        {"text to an integer", [&] { SetStrPropByName(&probe, "Cursor", "crHand"); }, "Property Cursor is not a text property"},
+        {"event to a text", [&] { SetMethodPropByName(&probe, "Caption", TMethod{}); }, "Property Caption is not an event property"},
+        {"read-only", [&] { SetOrdPropByName(&probe, "Count", 3); }, "Property Count is read-only"},
+        {"beyond the enumeration", [&] { SetOrdPropByName(&probe, "Align", 9); }, "Invalid property value"},
+        {"beyond a byte", [&] { SetOrdPropByName(probe.Font(), "Charset", 300); }, "Invalid property value"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(test::ErrorOf<EPropertyError>(c.write), c.error) << c.what;
     EXPECT_EQ(probe.Caption(), "12");
+    EXPECT_EQ(probe.Align(), paNone);
+    EXPECT_EQ(probe.Font()->Charset(), DEFAULT_CHARSET);
+    EXPECT_EQ(GetOrdPropByName(&probe, "Count"), 7);
 }
 
 TEST(PropAccessTest, NamesCompareWithoutCaseAndComponentsPublishNameAndTag)
@@ -123,16 +148,11 @@ TEST(PropAccessTest, NamesCompareWithoutCaseAndComponentsPublishNameAndTag)
               "'1st' is not a valid component name");
 }
 
-TEST(PropAccessTest, OrdinalWriterIgnoresValuesOutsideTheTypeAndReadOnlyProperties)
+TEST(PropAccessTest, OrdinalWriterTakesNoPathsAndValuesInRange)
 {
     TProbe probe;
-    SetOrdPropByName(&probe, "Align", 9);
-    SetOrdPropByName(&probe, "Font.Charset", 134);  // no paths here
-    SetOrdPropByName(probe.Font(), "Charset", 300);
-    SetOrdPropByName(&probe, "Count", 3);
-    EXPECT_EQ(probe.Align(), paNone);
+    SetOrdPropByName(&probe, "Font.Charset", 134);  // no paths here: no such property
     EXPECT_EQ(probe.Font()->Charset(), DEFAULT_CHARSET);
-    EXPECT_EQ(GetOrdPropByName(&probe, "Count"), 7);
     SetOrdPropByName(&probe, "Align", paClient);
     EXPECT_EQ(probe.Align(), paClient);
 }
@@ -250,6 +270,59 @@ TEST(PropAccessTest, TrySetPropPathAlsoCatchesMissingObjectsAndSetterErrors)
               "'1st' is not a valid component name");
     EXPECT_TRUE(TrySetPropPath(&probe, "Font.Name", "Tahoma"));
     EXPECT_EQ(probe.Font()->Name(), "Tahoma");
+}
+
+// A setter that fails in ways that are no property failure.
+class TStrained : public TComponent {
+    QVN_CLASS_INFO()
+public:
+    TStrained() : TComponent(nullptr) {}
+    int Size() const { return 0; }
+    void SetSize(int size)
+    {
+        if (size > 1000) throw std::bad_alloc();
+        if (size < 0) throw std::logic_error("negative size reached the setter");
+    }
+};
+QVN_DEFINE_CLASS_INFO(TStrained, TComponent, [](TPropTable& t) { AddIntProp<TStrained, &TStrained::Size, &TStrained::SetSize>(t, "Size"); })
+
+TEST(PropAccessTest, TrySetPropPathLetsMemoryExhaustionAndBrokenInvariantsPass)
+{
+    TStrained strained;
+    EXPECT_TRUE(TrySetPropPath(&strained, "Size", 10));
+    EXPECT_THROW(TrySetPropPath(&strained, "Size", 2000), std::bad_alloc);
+    EXPECT_THROW(TrySetPropPath(&strained, "Size", -1), std::logic_error);
+}
+
+TEST(PropAccessTest, DescriptorsTellADefaultFromAValueSet)
+{
+    TPropTable table;
+    TPropInfo& plain = AddIntProp<TProbe, &TProbe::Cursor, &TProbe::SetCursor>(table, "Cursor", "TCursor");
+    TPropInfo& visible = AddBoolProp<TProbe, &TProbe::Visible, &TProbe::SetVisible>(table, "Visible").WithDefault(1);
+    TPropInfo& hidden = AddStrProp<TProbe, &TProbe::Caption, &TProbe::SetCaption>(table, "Caption").WithStored(false);
+    TPropInfo& ratio = AddFloatProp<TProbe, &TProbe::Ratio, &TProbe::SetRatio>(table, "Ratio")
+                           .WithStoredWhen([](const TObject* o) { return static_cast<const TProbe*>(o)->Visible(); });
+    TPropInfo& click = AddEventProp<TProbe, &TProbe::OnClick>(table, "OnClick");
+    TPropInfo& font = AddObjectProp<TProbe, &TProbe::Font, &TProbe::SetFont>(table, "Font", "TFont");
+
+    TProbe probe;
+    EXPECT_FALSE(IsDefaultPropValue(&probe, plain));  // no default: always written
+    EXPECT_TRUE(IsDefaultPropValue(&probe, visible));
+    EXPECT_TRUE(IsDefaultPropValue(&probe, hidden));  // empty text
+    EXPECT_TRUE(IsDefaultPropValue(&probe, ratio));
+    EXPECT_TRUE(IsDefaultPropValue(&probe, click));
+    EXPECT_FALSE(IsDefaultPropValue(&probe, font));
+    probe.SetVisible(false);
+    probe.SetCaption("x");
+    probe.SetRatio(0.5);
+    probe.OnClick = TNotifyEvent::From([](TObject*) {});
+    for (const TPropInfo* p : {&visible, &hidden, &ratio, &click}) EXPECT_FALSE(IsDefaultPropValue(&probe, *p)) << p->Name;
+
+    EXPECT_TRUE(IsStoredProp(&probe, plain));
+    EXPECT_FALSE(IsStoredProp(&probe, hidden));
+    EXPECT_FALSE(IsStoredProp(&probe, ratio));  // stored only while visible
+    probe.SetVisible(true);
+    EXPECT_TRUE(IsStoredProp(&probe, ratio));
 }
 
 TEST(PropAccessTest, ObjectSetterTakesOnlyTheDeclaredClass)

@@ -83,7 +83,7 @@ TEST_F(SpinEditTest, OnlyNumbersCanBeTypedAndLeavingHoldsTheLimits)
     EXPECT_EQ(spin->Text(), "31");
     spin->SetEditorEnabled(false);
     robot.Type(spin, "12");
-    EXPECT_EQ(spin->Text(), "") << "nothing can be typed";
+    EXPECT_EQ(spin->Text(), "31") << "nothing can be typed: the text stays";
 }
 
 TEST_F(SpinEditTest, PublishedPropertiesByName)
