@@ -44,10 +44,10 @@ for target in "${targets[@]}"; do
   dictionary=()
   if [ -f "fuzz/dict/$target.dict" ]; then dictionary=(-dict="fuzz/dict/$target.dict"); fi
   echo "== fuzz_$target: ${seconds}s"
-  # One input may take at most 10 s and 1 GiB in one allocation: more is a
+  # One input may take at most 10 s and 512 MiB in one allocation: more is a
   # fault of the code under test, not of the input.
   if "$program" -max_total_time="$seconds" -timeout=10 -max_len=4096 \
-       -malloc_limit_mb=1024 -rss_limit_mb=2560 -print_final_stats=1 \
+       -malloc_limit_mb=512 -rss_limit_mb=2560 -print_final_stats=1 \
        -artifact_prefix="$artifacts/" "${dictionary[@]}" "$work" "$seeds" >"$log" 2>&1; then
     grep -E '^stat::number_of_executed_units|^stat::new_units_added' "$log" | sed 's/^/   /'
   else

@@ -6,11 +6,13 @@
 #include "controls/QvEdit.h"
 #include "controls/QvRadioButton.h"
 #include "controls/QvRadioGroup.h"
+#include "vcl/Application.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
 #include "vcl/Edit.h"
 #include "vcl/Grids.h"
+#include "vcl/HeadlessDialogHost.h"
 #include "vcl/Label.h"
 #include "vcl/ListView.h"
 #include "vcl/MaskEdit.h"
@@ -110,6 +112,14 @@ TForm* NewSmallForm()
         throw;
     }
     return form;
+}
+
+void FreeSmallForm(TForm* form)
+{
+    Application->ProcessMessages();
+    FreeComponent(form);
+    Application->ProcessMessages();
+    if (auto* host = dynamic_cast<THeadlessDialogHost*>(&Application->DialogHost())) host->Reset();
 }
 
 }  // namespace qvn::fuzz

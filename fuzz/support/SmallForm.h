@@ -7,7 +7,11 @@
 
 namespace qvn::fuzz {
 
-// Creates the form, shown, with its controls; the caller frees it with FreeComponent.
+// Creates the form, shown, with its controls; FreeSmallForm frees it.
 TForm* NewSmallForm();
+
+// Delivers what is queued, frees the form and forgets the dialogs shown, so
+// that nothing builds up from one input to the next.
+void FreeSmallForm(TForm* form);
 
 }  // namespace qvn::fuzz

@@ -19,6 +19,12 @@ bool Take(std::string_view& text, char c)
     return true;
 }
 
+// A stray closing bracket of another kind is dropped, so that every list ends.
+void SkipIfStuck(std::string_view& text, size_t sizeBefore)
+{
+    if (!text.empty() && text.size() == sizeBefore) text.remove_prefix(1);
+}
+
 // Up to the next separator of the notation.
 std::string_view Word(std::string_view& text)
 {
@@ -51,8 +57,10 @@ std::vector<Variant> Items(std::string_view& text, char close, int depth)
     std::vector<Variant> items;
     // A list is capped so that a short input cannot ask for a huge array.
     while (!text.empty() && !Take(text, close) && items.size() < 64) {
+        const size_t before = text.size();
         items.push_back(ReadVariant(text, depth));
         Take(text, ',');
+        SkipIfStuck(text, before);
     }
     return items;
 }
@@ -69,9 +77,11 @@ Variant Grid(std::string_view& text, int depth)
 {
     std::vector<std::vector<Variant>> rows;
     while (!text.empty() && !Take(text, '}') && rows.size() < 16) {
+        const size_t before = text.size();
         if (Take(text, '[')) rows.push_back(Items(text, ']', depth));
         else Word(text);
         Take(text, ',');
+        SkipIfStuck(text, before);
     }
     size_t cols = 0;
     for (const auto& row : rows) cols = std::max(cols, row.size());

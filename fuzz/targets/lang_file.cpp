@@ -33,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             // A file that is not well formed is refused with LanguageControllerError.
         }
     }
-    FreeComponent(form);
+    fuzz::FreeSmallForm(form);
     return 0;
 }

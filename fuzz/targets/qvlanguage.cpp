@@ -1,8 +1,9 @@
 // The language library's two functions on any bytes: Length bytes in, no
 // terminator needed, the result terminated within OutputSize, and a second
-// call with the returned length + 1 getting the whole text. The input is a
+// call with the returned length + 1 getting the whole text, NUL bytes kept. The input is a
 // byte for the direction ('G': GB to Big5, else Big5 to GB), a byte for the
 // output size (4 bytes a step), then the text.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,5 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<char> full(static_cast<size_t>(whole) + 1);
     if (convert(source.data(), length, full.data(), whole + 1) != whole) Fail("a second call gave another length");
     if (std::strlen(full.data()) > static_cast<size_t>(whole)) Fail("the whole text is longer than reported");
+    // NUL is never part of a GB or Big5 character, and nothing else becomes one:
+    // every NUL of the input is in the output.
+    if (std::count(source.begin(), source.end(), '\0') != std::count(full.begin(), full.begin() + whole, '\0'))
+        Fail("NUL bytes of the input are missing from the output");
     return 0;
 }
