@@ -30,6 +30,9 @@ else
   done
 fi
 
+# Targets that read their input from files write it to a scratch folder for
+# each input: in memory when the machine has it, many times faster than a disk.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
