@@ -1,6 +1,7 @@
 // Edit masks (from forms and server field definitions) and the texts of string
 // lists (Text, CommaText, name=value lines) from outside. A list written as
-// CommaText reads back as the same list. The input is either
+// CommaText (or, without line breaks in its lines, as Text) reads back as the
+// same list. The input is either
 //   M<0|1><mask>   then the text to put through the mask (1: with literals)
 //   S<name>        then the text of a list
 #include <cstdint>
@@ -33,10 +34,10 @@ void RunMask(std::string_view header, std::string_view text)
     mask.Validate(text, errorPos);
 }
 
-void RequireSameLines(const TStrings& written, const TStrings& read)
+void RequireSameLines(const TStrings& written, const TStrings& read, const char* how)
 {
     if (written.Equals(read)) return;
-    fprintf(stderr, "a list of %d lines written as CommaText reads back as %d lines\n", written.Count(), read.Count());
+    fprintf(stderr, "a list of %d lines written as %s reads back as %d lines\n", written.Count(), how, read.Count());
     abort();
 }
 
@@ -44,7 +45,15 @@ void RoundTrip(const TStrings& list)
 {
     TStringList read;
     read.SetCommaText(list.CommaText());
-    RequireSameLines(list, read);
+    RequireSameLines(list, read, "CommaText");
+}
+
+// For lists without line breaks inside their lines.
+void TextRoundTrip(const TStrings& list)
+{
+    TStringList read;
+    read.SetText(list.Text());
+    RequireSameLines(list, read, "Text");
 }
 
 void RunStrings(std::string_view name, std::string_view text)
@@ -55,6 +64,7 @@ void RunStrings(std::string_view name, std::string_view text)
 
     TStringList lines;
     lines.SetText(text);
+    TextRoundTrip(lines);
     RoundTrip(lines);
 
     lines.Values(name);
