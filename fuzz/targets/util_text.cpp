@@ -3,6 +3,7 @@
 // function on its first line and gives one argument a line; variants are
 // written as VariantText.h describes, separators as "#3" for character 3.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -47,7 +48,14 @@ const std::map<std::string_view, Call>& Calls()
          }},
         {"PackVarArrayText", [](InputLines& in) {
              const WideString name = WideString::FromUtf8(fuzz::MakeValidUtf8(in.Line()));
-             PackVarArrayText(name, VariantArg(in));
+             const Variant items = VariantArg(in);
+             // Malformed items give a neutral text; the function raises nothing.
+             try {
+                 PackVarArrayText(name, items);
+             } catch (const Exception& e) {
+                 fprintf(stderr, "PackVarArrayText raised %s: %s\n", e.ClassName(), e.what());
+                 abort();
+             }
          }},
         {"Fields", [](InputLines& in) {
              const std::string sep = in.Separator();
