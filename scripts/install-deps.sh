@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; does nothing when
-# they are all present already.
+# they are all present already. Packages given as arguments are installed too
+# (the fuzz build asks for its compiler that way).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libxml2-dev libopencc-dev libopencc-data libsqlite3-dev libicu-dev
   locales
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
