@@ -7,14 +7,11 @@
 #include <string_view>
 
 #include "controls/SelectTypes.h"
+#include "platform/AsciiText.h"
 
 namespace qvn {
 
 class TListItem;
-
-// Case-insensitive for single-byte letters; both bytes of a double-byte
-// character compare exactly (a trail byte is never folded).
-int CompareTextIgnoringCase(std::string_view a, std::string_view b);
 
 // Text of column 0 (the caption) or k >= 1 (sub-item k - 1, empty when missing).
 std::string RowColumnText(const TListItem& row, int column);
@@ -24,10 +21,10 @@ template <typename ColumnA, typename ColumnB>
 int CompareRowTexts(const ColumnA& a, const ColumnB& b, int sortColumn, bool ascending)
 {
     const int tieBreak[2] = {0, 1};
-    int result = CompareTextIgnoringCase(a(sortColumn), b(sortColumn));
+    int result = CompareTextAscii(a(sortColumn), b(sortColumn));
     for (int column : tieBreak) {
         if (result != 0) break;
-        if (column != sortColumn) result = CompareTextIgnoringCase(a(column), b(column));
+        if (column != sortColumn) result = CompareTextAscii(a(column), b(column));
     }
     return ascending ? result : -result;
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
-#include "platform/IniFile.h"
 #include "util/Fields.h"
 
 namespace qvn {
