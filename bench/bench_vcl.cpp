@@ -10,8 +10,13 @@
 
 #include "platform/Variant.h"
 #include "vcl/Component.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
 #include "vcl/Graphics.h"
+#include "vcl/Label.h"
 #include "vcl/ListView.h"
+#include "vcl/Menus.h"
+#include "vcl/Panel.h"
 #include "vcl/PropAccess.h"
 #include "vcl/PropTable.h"
 
@@ -108,6 +113,49 @@ void BM_ListViewAdd(benchmark::State& state)
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListViewAdd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Closing a large form: the form frees its components in reverse order, each
+// freed control leaves its parent, and references to it (a label's focus
+// control, a shared popup menu) are cleared. The form holds panels of ten
+// rows, each row a caption label bound to its edit; every edit shares the
+// form's popup menu. The time per component must not grow with their number.
+void BuildForm(TForm& form, int components)
+{
+    auto* menu = new TPopupMenu(&form);
+    TPanel* panel = nullptr;
+    int made = 1;
+    for (int row = 0; made < components; ++row) {
+        if (row % 10 == 0) {
+            panel = new TPanel(&form);
+            panel->SetParent(&form);
+            ++made;
+        }
+        auto* edit = new TEdit(&form);
+        edit->SetParent(panel);
+        edit->SetPopupMenu(menu);
+        auto* label = new TLabel(&form);
+        label->SetParent(panel);
+        label->SetFocusControl(edit);
+        made += 2;
+    }
+}
+
+void BM_DestroyForm(benchmark::State& state)
+{
+    const int components = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* form = new TForm(nullptr);
+        BuildForm(*form, components);
+        state.ResumeTiming();
+        FreeComponent(form);
+    }
+    state.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// Building the form is not timed but takes longer than freeing it: a fixed
+// number of iterations keeps the run short.
+BENCHMARK(BM_DestroyForm)->Arg(1000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qvn
