@@ -3,6 +3,7 @@
 // OnChange; the control below listens to it as a control does to repaint.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -140,13 +141,30 @@ void BuildForm(TForm& form, int components)
     }
 }
 
+// A form is closed after its user has worked elsewhere, so its components
+// are no longer in the caches; a form just built would still be there when
+// small and not when large. Every size starts cold.
+void EvictCaches()
+{
+    static std::vector<char> other(64 << 20);
+    for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+    benchmark::ClobberMemory();
+}
+
 void BM_DestroyForm(benchmark::State& state)
 {
     const int components = static_cast<int>(state.range(0));
+    // glibc keeps small freed blocks aside and merges them all at once when a
+    // large block is freed: a large form frees one inside the timed part (the
+    // popup menu's list of the controls it serves), a small form leaves that
+    // pass to the next build, and the pass walks the whole heap in address
+    // order. Merging at each free charges every size for its own freeing.
+    mallopt(M_MXFAST, 0);
     for (auto _ : state) {
         state.PauseTiming();
         auto* form = new TForm(nullptr);
         BuildForm(*form, components);
+        EvictCaches();
         state.ResumeTiming();
         FreeComponent(form);
     }
