@@ -3,6 +3,7 @@
 // OnChange; the control below listens to it as a control does to repaint.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <memory>
 #include <string>
@@ -10,8 +11,13 @@
 
 #include "platform/Variant.h"
 #include "vcl/Component.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
 #include "vcl/Graphics.h"
+#include "vcl/Label.h"
 #include "vcl/ListView.h"
+#include "vcl/Menus.h"
+#include "vcl/Panel.h"
 #include "vcl/PropAccess.h"
 #include "vcl/PropTable.h"
 
@@ -108,6 +114,66 @@ void BM_ListViewAdd(benchmark::State& state)
         benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ListViewAdd)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Closing a large form: the form frees its components in reverse order, each
+// freed control leaves its parent, and references to it (a label's focus
+// control, a shared popup menu) are cleared. The form holds panels of ten
+// rows, each row a caption label bound to its edit; every edit shares the
+// form's popup menu. The time per component must not grow with their number.
+void BuildForm(TForm& form, int components)
+{
+    auto* menu = new TPopupMenu(&form);
+    TPanel* panel = nullptr;
+    int made = 1;
+    for (int row = 0; made < components; ++row) {
+        if (row % 10 == 0) {
+            panel = new TPanel(&form);
+            panel->SetParent(&form);
+            ++made;
+        }
+        auto* edit = new TEdit(&form);
+        edit->SetParent(panel);
+        edit->SetPopupMenu(menu);
+        auto* label = new TLabel(&form);
+        label->SetParent(panel);
+        label->SetFocusControl(edit);
+        made += 2;
+    }
+}
+
+// A form is closed after its user has worked elsewhere, so its components
+// are no longer in the caches; a form just built would still be there when
+// small and not when large. Every size starts cold.
+void EvictCaches()
+{
+    static std::vector<char> other(64 << 20);
+    for (size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+    benchmark::ClobberMemory();
+}
+
+void BM_DestroyForm(benchmark::State& state)
+{
+    const int components = static_cast<int>(state.range(0));
+    // glibc keeps small freed blocks aside and merges them all at once when a
+    // large block is freed: a large form frees one inside the timed part (the
+    // popup menu's list of the controls it serves), a small form leaves that
+    // pass to the next build, and the pass walks the whole heap in address
+    // order. Merging at each free charges every size for its own freeing.
+    mallopt(M_MXFAST, 0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* form = new TForm(nullptr);
+        BuildForm(*form, components);
+        EvictCaches();
+        state.ResumeTiming();
+        FreeComponent(form);
+    }
+    state.counters["per_component"] = benchmark::Counter(
+        static_cast<double>(components), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// Building the form is not timed but takes longer than freeing it: a fixed
+// number of iterations keeps the run short.
+BENCHMARK(BM_DestroyForm)->Arg(1000)->Arg(10000)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qvn

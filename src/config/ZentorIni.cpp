@@ -1,6 +1,7 @@
 #include "config/ZentorIni.h"
 
 #include "config/PasswordScrambler.h"
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/Edition.h"
 #include "platform/IniFile.h"

@@ -108,10 +108,7 @@ TF2Button::TF2Button(TComponent* owner) : TGSpeedButton(owner)
     SetGlyphIndex(8);
 }
 
-TF2Button::~TF2Button()
-{
-    if (f2Control_ != nullptr) f2Control_->RemoveFreeNotification(this);
-}
+TF2Button::~TF2Button() = default;
 
 TF2Button* TF2Button::ButtonServing(const TWinControl* control) const
 {
@@ -124,17 +121,14 @@ TF2Button* TF2Button::ButtonServing(const TWinControl* control) const
 void TF2Button::SetF2Control(TWinControl* control)
 {
     if (control == nullptr) {
-        if (f2Control_ != nullptr) f2Control_->RemoveFreeNotification(this);
-        f2Control_ = nullptr;
+        ReferTo(f2Control_, control);
         return;
     }
     if (TF2Button* serving = ButtonServing(control)) {
         if (serving != this) MessageDlg(kDuplicateBinding, mtError, TMsgDlgButtons{mbOK});
         return;
     }
-    if (f2Control_ != nullptr) f2Control_->RemoveFreeNotification(this);
-    f2Control_ = control;
-    control->FreeNotification(this);
+    ReferTo(f2Control_, control);
     AlignToControl();
 }
 
@@ -172,7 +166,7 @@ void TF2Button::Click()
 void TF2Button::Notification(TComponent* component, TOperation operation)
 {
     TGSpeedButton::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == f2Control_) f2Control_ = nullptr;
+    ForgetIfFreed(f2Control_, component, operation);
 }
 
 }  // namespace qvn

@@ -72,34 +72,22 @@ void TQvBtnDBEdit::ButtonFollowEdit()
     PlaceButton();
 }
 
-void TQvBtnDBEdit::SetParent(TWinControl* parent)
+void TQvBtnDBEdit::PartsFollowEdit()
 {
-    TQvDBEdit::SetParent(parent);
+    TQvDBEdit::PartsFollowEdit();
     ButtonFollowEdit();
 }
 
-void TQvBtnDBEdit::BoundsChanged(bool moved, bool resized)
+void TQvBtnDBEdit::PlaceParts()
 {
-    TQvDBEdit::BoundsChanged(moved, resized);
+    TQvDBEdit::PlaceParts();
     PlaceButton();
-}
-
-void TQvBtnDBEdit::VisibleChanged()
-{
-    TQvDBEdit::VisibleChanged();
-    ButtonFollowEdit();
-}
-
-void TQvBtnDBEdit::EnabledChanged()
-{
-    TQvDBEdit::EnabledChanged();
-    ButtonFollowEdit();
 }
 
 void TQvBtnDBEdit::Notification(TComponent* component, TOperation operation)
 {
     TQvDBEdit::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == button_) button_ = nullptr;
+    ForgetIfFreed(button_, component, operation);
 }
 
 }  // namespace qvn

@@ -32,14 +32,12 @@ public:
     void ButtonClick(TObject* sender);
     void PlaceButton();
     std::vector<TComponent*> GlyphButtons() const override;
-    void SetParent(TWinControl* parent) override;
 
     TNotifyEvent OnDialog;
 
 protected:
-    void BoundsChanged(bool moved, bool resized) override;
-    void VisibleChanged() override;
-    void EnabledChanged() override;
+    void PartsFollowEdit() override;
+    void PlaceParts() override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

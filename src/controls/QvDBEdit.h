@@ -11,32 +11,13 @@
 
 namespace qvn {
 
-class TQvDBEdit : public TDBEdit {
+class TQvDBEdit : public TLabelledEdit<TDBEdit> {
     QVN_CLASS_INFO()
 public:
-    explicit TQvDBEdit(TComponent* owner);
+    explicit TQvDBEdit(TComponent* owner) : TLabelledEdit(owner) {}
 
     // While the form is designed, a field that exists gives the caption.
     void SetDataField(const std::string& field) override;
-
-    TLabel* EditLabel() const { return label_.Label(); }
-    std::string LabelCaption() const { return label_.Caption(); }
-    void SetLabelCaption(const std::string& caption) { label_.SetCaption(caption); }
-    TLabelPosition LabelPosition() const { return label_.Position(); }
-    void SetLabelPosition(TLabelPosition position) { label_.SetPosition(position); }
-    int LabelSpacing() const { return label_.Spacing(); }
-    void SetLabelSpacing(int spacing) { label_.SetSpacing(spacing); }
-
-    void SetParent(TWinControl* parent) override;
-
-protected:
-    void BoundsChanged(bool moved, bool resized) override;
-    void VisibleChanged() override;
-    void EnabledChanged() override;
-    void Notification(TComponent* component, TOperation operation) override;
-
-private:
-    TEditLabelBinding label_;
 };
 
 }  // namespace qvn

@@ -3,14 +3,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/AsciiText.h"
 #include "platform/Format.h"
 
 namespace qvn {
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-int ReadIntOr(std::string_view text, int fallback) { return StrToIntDef(TrimRangeText(text), fallback); }
+int ReadIntOr(std::string_view text, int fallback) { return StrToIntDef(TrimText(text), fallback); }
 
 int CountOccurrences(std::string_view text, std::string_view sign)
 {
@@ -49,7 +48,7 @@ std::optional<Ymd> Arrange(int p1, int p2, int p3, TDateType type)
 bool IsGuardedText(const std::string& text, const TRangeRules& rules)
 {
     if (text == rules.EmptyMaskText) return true;
-    return rules.UseDiscard && TrimRangeText(text) == rules.Discard;
+    return rules.UseDiscard && TrimText(text) == rules.Discard;
 }
 
 bool LaterDate(const std::string& a, const std::string& b, const TRangeRules& rules)
@@ -63,19 +62,11 @@ bool LaterDate(const std::string& a, const std::string& b, const TRangeRules& ru
 
 }  // namespace
 
-std::string TrimRangeText(std::string_view text)
-{
-    size_t first = 0, last = text.size();
-    while (first < last && IsBlankOrControl(text[first])) ++first;
-    while (last > first && IsBlankOrControl(text[last - 1])) --last;
-    return std::string(text.substr(first, last - first));
-}
-
 std::optional<TDateTime> ReadRangeDate(std::string_view text, std::string_view sign, TDateType type,
                                        std::string_view emptyMaskText)
 {
-    std::string s = TrimRangeText(text);
-    if (s.empty() || s == TrimRangeText(emptyMaskText) || sign.empty() || type == dt_NoneCare) return std::nullopt;
+    std::string s = TrimText(text);
+    if (s.empty() || s == TrimText(emptyMaskText) || sign.empty() || type == dt_NoneCare) return std::nullopt;
     const int separators = CountOccurrences(s, sign);
     if (separators == 1)
         s = CompleteDay(s, sign, type);
@@ -99,9 +90,9 @@ std::optional<TDateTime> ReadRangeDate(std::string_view text, std::string_view s
 
 double ReadRangeFloat(std::string_view text)
 {
-    const std::string s = TrimRangeText(text);
+    const std::string s = TrimText(text);
     const size_t point = s.find('.');
-    const std::string whole = TrimRangeText(s.substr(0, point));
+    const std::string whole = TrimText(s.substr(0, point));
     const bool negative = !whole.empty() && whole[0] == '-';
     double value = std::abs(static_cast<double>(StrToIntDef(whole, 0)));
     if (point != std::string::npos) {
@@ -123,7 +114,7 @@ bool RangeNeedsExchange(const std::string& beginText, const std::string& endText
     case vt_Time:
         if (IsGuardedText(beginText, rules) || IsGuardedText(endText, rules)) return false;
         return beginText > endText;
-    case vt_Number: return StrToIntDef(TrimRangeText(beginText), 0) > StrToIntDef(TrimRangeText(endText), 0);
+    case vt_Number: return StrToIntDef(TrimText(beginText), 0) > StrToIntDef(TrimText(endText), 0);
     case vt_Date:
         if (!rules.AutoChangeDateSite) return false;
         if (IsGuardedText(beginText, rules) || IsGuardedText(endText, rules)) return false;

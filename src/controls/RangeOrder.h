@@ -24,9 +24,6 @@ struct TRangeRules {
     std::string Discard;
 };
 
-// Leading and trailing blanks and control characters removed.
-std::string TrimRangeText(std::string_view text);
-
 // Reads a range text as a date: separator sign, part order type. Year and
 // month alone mean the first of that month. Nothing (the "date 0", earlier
 // than every real date) for an empty or blank-mask text, a wrong number of

@@ -1,6 +1,7 @@
 #include "controls/SelectPnl.h"
 
 #include "controls/GSpeedButton.h"
+#include "platform/ScopeExit.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
@@ -308,17 +309,12 @@ void TSelectPanel::SetEditMask(const std::string& mask)
     editMask_ = mask;
     const std::string kept = beginEdit_->Text();
     beginEdit_->SetSuppressChange(true);
-    try {
-        beginEdit_->SetText("");
-        beginEdit_->SetEditMask(mask);
-        endEdit_->SetEditMask(mask);
-        rules_.EmptyMaskText = beginEdit_->Text();
-        beginEdit_->SetText(kept);
-    } catch (...) {
-        beginEdit_->SetSuppressChange(false);
-        throw;
-    }
-    beginEdit_->SetSuppressChange(false);
+    const ScopeExit restore([&] { beginEdit_->SetSuppressChange(false); });
+    beginEdit_->SetText("");
+    beginEdit_->SetEditMask(mask);
+    endEdit_->SetEditMask(mask);
+    rules_.EmptyMaskText = beginEdit_->Text();
+    beginEdit_->SetText(kept);
 }
 
 void TSelectPanel::SetGlyphIndex(int index)

@@ -5,6 +5,8 @@
 #include "controls/GSpeedButton.h"
 #include "controls/QvMessages.h"
 #include "controls/SelectPnl.h"
+#include "platform/AsciiText.h"
+#include "platform/ScopeExit.h"
 #include "vcl/Application.h"
 
 namespace qvn {
@@ -30,13 +32,10 @@ void TSelectPanel::SetUserChoice(bool on)
 {
     if (style_ != sp_UserChoice) return;
     settingUserChoice_ = true;
-    try {
+    {
+        const ScopeExit restore([this] { settingUserChoice_ = false; });
         typeCheck_->SetChecked(on);
-    } catch (...) {
-        settingUserChoice_ = false;
-        throw;
     }
-    settingUserChoice_ = false;
     ApplyUserChoice();
 }
 
@@ -98,8 +97,8 @@ void TSelectPanel::NormaliseRange()
     const std::string& mask = beginEdit_->EditMask();
     // A mask beginning with '!' keeps its blanks where the user left them.
     if (mask.empty() || mask[0] != '!') {
-        beginEdit_->SetText(TrimRangeText(beginEdit_->Text()));
-        endEdit_->SetText(TrimRangeText(endEdit_->Text()));
+        beginEdit_->SetText(TrimText(beginEdit_->Text()));
+        endEdit_->SetText(TrimText(endEdit_->Text()));
     }
     const std::string begin = beginEdit_->Text();
     const std::string end = endEdit_->Text();

@@ -5,6 +5,7 @@
 
 #include "controls/GSpeedButton.h"
 #include "controls/SelectPnl.h"
+#include "platform/ScopeExit.h"
 #include "vcl/TextMetrics.h"
 
 namespace qvn {
@@ -62,35 +63,30 @@ void TSelectPanel::SizeTypeCheck()
 void TSelectPanel::LayoutFor(TSelectStyle style)
 {
     layingOut_ = true;
-    try {
-        switch (style) {
-        case sp_Range:
-            typeCheck_->Hide();
-            PlaceFrames(rangePanel_, listPanel_, CaptionHeight() + 3, rangePanel_->BevelWidth() + 2);
-            if (useVertical_)
-                LayoutVerticalRange();
-            else
-                LayoutHorizontalRange();
-            break;
-        case sp_Discrete:
-            typeCheck_->Hide();
-            PlaceFrames(listPanel_, rangePanel_, CaptionHeight() + 3, listPanel_->BevelWidth() + 2);
-            LayoutList();
-            break;
-        case sp_UserChoice:
-            typeCheck_->Show();
-            Place(typeCheck_, 16, CaptionHeight() + 1);
-            PlaceFrames(userChoice_ ? rangePanel_ : listPanel_, userChoice_ ? listPanel_ : rangePanel_,
-                        TextHeightIn(*typeCheck_, typeCheck_->Caption()) + typeCheck_->Top() + 2, 2);
+    const ScopeExit restore([&] { layingOut_ = false; });
+    switch (style) {
+    case sp_Range:
+        typeCheck_->Hide();
+        PlaceFrames(rangePanel_, listPanel_, CaptionHeight() + 3, rangePanel_->BevelWidth() + 2);
+        if (useVertical_)
             LayoutVerticalRange();
-            LayoutList();
-            break;
-        }
-    } catch (...) {
-        layingOut_ = false;
-        throw;
+        else
+            LayoutHorizontalRange();
+        break;
+    case sp_Discrete:
+        typeCheck_->Hide();
+        PlaceFrames(listPanel_, rangePanel_, CaptionHeight() + 3, listPanel_->BevelWidth() + 2);
+        LayoutList();
+        break;
+    case sp_UserChoice:
+        typeCheck_->Show();
+        Place(typeCheck_, 16, CaptionHeight() + 1);
+        PlaceFrames(userChoice_ ? rangePanel_ : listPanel_, userChoice_ ? listPanel_ : rangePanel_,
+                    TextHeightIn(*typeCheck_, typeCheck_->Caption()) + typeCheck_->Top() + 2, 2);
+        LayoutVerticalRange();
+        LayoutList();
+        break;
     }
-    layingOut_ = false;
 }
 
 // The front panel gets the frame (2 from the left, top given, bottomMargin

@@ -1,8 +1,8 @@
 #include "lang/LangReader.h"
 
 #include "lang/LangPath.h"
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
-#include "platform/IniFile.h"
 #include "vcl/Component.h"
 #include "vcl/PropAccess.h"
 

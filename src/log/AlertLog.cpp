@@ -8,10 +8,10 @@
 #include <memory>
 #include <typeinfo>
 
+#include "platform/AsciiText.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
-#include "platform/IniFile.h"
 #include "platform/OsUtils.h"
 #include "util/SystemPaths.h"
 

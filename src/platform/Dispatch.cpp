@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/AsciiText.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"

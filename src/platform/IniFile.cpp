@@ -3,14 +3,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/AsciiText.h"
 #include "platform/Format.h"
 
 namespace qvn {
 namespace {
 
 constexpr size_t kMaxValueLength = 2047;
-
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string StripQuotes(std::string s)
 {
@@ -34,22 +33,6 @@ std::string ReadWholeFileOrNothing(const std::string& fileName)
 }
 
 }  // namespace
-
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
-    return true;
-}
-
-std::string TrimText(std::string_view s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-    return std::string(s.substr(b, e - b));
-}
 
 TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) { Parse(ReadWholeFileOrNothing(fileName)); }
 

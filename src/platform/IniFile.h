@@ -42,9 +42,4 @@ private:
     std::vector<Section> sections_;
 };
 
-// ASCII case-insensitive comparison (multi-byte text bytes compare exactly).
-bool SameTextAscii(std::string_view a, std::string_view b);
-// Removes leading and trailing blanks and control characters.
-std::string TrimText(std::string_view s);
-
 }  // namespace qvn

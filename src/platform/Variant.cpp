@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
@@ -236,23 +237,6 @@ constexpr const char* kString = "String";
 constexpr const char* kOleStr = "OleStr";
 constexpr const char* kDispatch = "Dispatch";
 
-std::string_view TrimBlanks(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
-bool SameTextAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // The platform's Round: to the nearest integer, ties to the even one.
 double RoundHalfEven(double x)
 {
@@ -275,7 +259,7 @@ enum class TextNumber { Ok, NotANumber, Overflow };
 // Text as an integer: decimal or hex first, else a float rounded as Round does.
 TextNumber TextToInt64(std::string_view text, int64_t& out)
 {
-    std::string_view trimmed = TrimBlanks(text);
+    std::string_view trimmed = TrimView(text);
     if (TryStrToInt64(trimmed, out)) return TextNumber::Ok;
     double d = 0;
     if (!TryStrToFloat(trimmed, d)) return TextNumber::NotANumber;
@@ -400,7 +384,7 @@ bool Variant::ToBool() const
     case VarType::String:
     case VarType::OleStr: {
         AnsiString text = ToString();
-        std::string_view trimmed = TrimBlanks(text);
+        std::string_view trimmed = TrimView(text);
         if (SameTextAscii(trimmed, "True")) return true;
         if (SameTextAscii(trimmed, "False")) return false;
         double number = 0;
@@ -426,7 +410,7 @@ TDateTime Variant::ToDate() const
     case VarType::String:
     case VarType::OleStr: {
         TDateTime out;
-        if (TryStrToDateTime(TrimBlanks(ToString()), out)) return out;
+        if (TryStrToDateTime(TrimView(ToString()), out)) return out;
         break;
     }
     case VarType::Null:

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/Format.h"
 #include "util/Fields.h"
@@ -10,15 +11,6 @@
 namespace qvn {
 
 namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
-    return text.substr(begin, end - begin);
-}
 
 // The calendar parts of a date; nothing (all zero) outside years 1 to 9999.
 DateParts CalendarParts(TDateTime date)
@@ -40,7 +32,7 @@ int CutNumber(std::string& text, const std::string& sep)
 {
     std::string head;
     CutField(text, sep, head);
-    return StrToIntDef(Trimmed(head), -1);
+    return StrToIntDef(TrimText(head), -1);
 }
 
 // Nothing when the parts form no calendar date (so that 30 December 1899,
@@ -121,7 +113,7 @@ std::string FormatYearMonthText(int kind, const std::string& sepText, TDateTime 
 
 TDateTime ParseDateText(const std::string& text, int kind, const std::string& sep)
 {
-    std::string rest = Trimmed(text);
+    std::string rest = TrimText(text);
     if (rest.empty()) return {};
     const int first = CutNumber(rest, sep);
     const int second = CutNumber(rest, sep);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
-#include "platform/IniFile.h"
 #include "util/Fields.h"
 
 namespace qvn {

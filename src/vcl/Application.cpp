@@ -141,7 +141,7 @@ void TApplication::FormCreated(TCustomForm* form)
 void TApplication::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == mainForm_) mainForm_ = nullptr;
+    ForgetIfFreed(mainForm_, component, operation);
 }
 
 void TApplication::FreeOwnedComponents()

@@ -1,5 +1,6 @@
 #include "vcl/ButtonControl.h"
 
+#include "platform/ScopeExit.h"
 #include "vcl/AccelText.h"
 
 namespace qvn {
@@ -32,13 +33,8 @@ void TButtonControl::Dispatch(TMessage& m)
     }
     const TControlLink self = Link();
     mouseClicking_ = true;
-    try {
-        TWinControl::Dispatch(m);
-    } catch (...) {
-        if (self) mouseClicking_ = false;
-        throw;
-    }
-    if (self) mouseClicking_ = false;
+    const ScopeExit restore([&] { if (self) mouseClicking_ = false; });
+    TWinControl::Dispatch(m);
 }
 
 }  // namespace qvn

@@ -2,20 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/AsciiText.h"
+
 namespace qvn {
-namespace {
-
-constexpr unsigned char FoldAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) noexcept
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
-}  // namespace
 
 TClassInfo::TClassInfo(const char* name, const TClassInfo* parent, Builder build) : name_(name), parent_(parent)
 {
@@ -26,7 +15,7 @@ TClassInfo::TClassInfo(const char* name, const TClassInfo* parent, Builder build
         own_ = std::move(table.Props());
         for (const auto& p : own_) {
             auto same = std::find_if(ordered_.begin(), ordered_.end(),
-                                     [&](const TPropInfo* q) { return SameName(q->Name, p->Name); });
+                                     [&](const TPropInfo* q) { return SameIdentAscii(q->Name, p->Name); });
             // Republished: the derived declaration replaces the inherited one in place.
             if (same != ordered_.end())
                 *same = p.get();
@@ -97,6 +86,6 @@ bool TClassInfo::InheritsFrom(const TClassInfo& other) const
     return false;
 }
 
-bool TClassInfo::SameNameAscii(std::string_view a, std::string_view b) noexcept { return SameName(a, b); }
+bool TClassInfo::SameNameAscii(std::string_view a, std::string_view b) noexcept { return SameIdentAscii(a, b); }
 
 }  // namespace qvn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vcl/ItemListAssign.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
@@ -122,23 +123,6 @@ void TCollection::Changed(TCollectionItem* item)
     Update(item);
 }
 
-void TCollection::Assign(const TPersistent& source)
-{
-    const auto* other = dynamic_cast<const TCollection*>(&source);
-    if (other == nullptr) {
-        TPersistent::Assign(source);
-        return;
-    }
-    if (other == this) return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (const auto& item : other->items_) Add()->Assign(*item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
+void TCollection::Assign(const TPersistent& source) { AssignItemList(*this, source, &TCollection::items_); }
 
 }  // namespace qvn

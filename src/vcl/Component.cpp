@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/IniFile.h"
+#include "platform/AsciiText.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
@@ -18,9 +18,12 @@ bool IsValidIdent(std::string_view name)
                        [&](char c) { return isStart(c) || std::isdigit(static_cast<unsigned char>(c)); });
 }
 
-void Erase(std::vector<TComponent*>& list, TComponent* c)
+// Lists hold each component once, and components mostly leave in the reverse
+// order they came: the search starts at the end.
+void Erase(std::vector<TComponent*>& list, const TComponent* c)
 {
-    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    const auto it = std::find(list.rbegin(), list.rend(), c);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 }  // namespace
@@ -44,9 +47,13 @@ TComponent::~TComponent()
         Erase(other->freeNotifies_, this);
         other->Notification(this, TOperation::opRemove);
     }
+    // What it owns goes last first. Their destructors detach them from their
+    // parents and clear what refers to them (free notifications); this
+    // component is past its own Notification by now, so they leave it quietly.
     while (!components_.empty()) {
         TComponent* child = components_.back();
-        RemoveComponent(child);
+        components_.pop_back();
+        child->owner_ = nullptr;
         delete child;
     }
     if (owner_ != nullptr) owner_->RemoveComponent(this);
@@ -81,7 +88,7 @@ TComponent* TComponent::FindComponent(std::string_view name) const
 {
     if (name.empty()) return nullptr;
     for (TComponent* c : components_)
-        if (SameTextAscii(c->name_, name)) return c;
+        if (SameIdentAscii(c->name_, name)) return c;
     return nullptr;
 }
 
@@ -95,18 +102,34 @@ void TComponent::InsertComponent(TComponent* component)
     if (component->owner_ != nullptr) component->owner_->RemoveComponent(component);
     components_.push_back(component);
     component->owner_ = this;
-    NotifyAll(component, TOperation::opInsert);
+    // Only the owner hears of a newcomer: nothing else can refer to it yet,
+    // and announcing it to the whole subtree would make building a form quadratic.
+    Notification(component, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component)
 {
     if (component == nullptr || component->owner_ != this) return;
-    NotifyAll(component, TOperation::opRemove);
+    // While the owner goes, everything it owns goes too: announcing each removal
+    // to the rest would make a teardown quadratic, and components that refer to
+    // one another hear of it through their free notifications anyway.
+    if (IsDestroying())
+        Notification(component, TOperation::opRemove);
+    else
+        NotifyAll(component, TOperation::opRemove);
     Erase(components_, component);
     component->owner_ = nullptr;
 }
 
-void TComponent::NotifyAll(TComponent* component, TOperation operation) { Notification(component, operation); }
+// This component and its whole owned subtree hear of it, so a sibling or a
+// sibling's part that refers to the component can let go. A handler may free
+// components, hence the index.
+void TComponent::NotifyAll(TComponent* component, TOperation operation)
+{
+    Notification(component, operation);
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (TComponent* c = components_[i]; c != component) c->NotifyAll(component, operation);
+}
 
 void TComponent::SetState(TComponentStateFlag flag, bool on)
 {
@@ -142,13 +165,11 @@ void TComponent::RemoveFreeNotification(TComponent* other)
 
 void TComponent::Notification(TComponent* component, TOperation operation)
 {
-    if (operation == TOperation::opRemove && component != nullptr) RemoveFreeNotification(component);
-    // Owned components hear of a removal too, so a sibling that refers to the
-    // removed one can let go. An insertion concerns no sibling: telling every
-    // one of them would make adding N components cost N squared.
-    if (operation != TOperation::opRemove) return;
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (components_[i] != component) components_[i]->Notification(component, operation);
+    // A component being freed has left every free-notification list before it
+    // says so (its destructor does that first): only a living one is looked
+    // for, which spares a search through a long list that no longer holds it.
+    if (operation == TOperation::opRemove && component != nullptr && !component->IsDestroying())
+        RemoveFreeNotification(component);
 }
 
 }  // namespace qvn

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ScopeExit.h"
 #include "vcl/Form.h"
 #include "vcl/Menus.h"
 #include "vcl/PropTable.h"
@@ -139,13 +140,8 @@ void TControl::ApplyAnchors(TPoint parentSize)
     const Axis y = follow(anchors_.Contains(akTop), anchors_.Contains(akBottom), {top_, height_}, anchorRules_.Y,
                           originalParentSize_.Y, parentSize.Y);
     anchorMoving_ = true;
-    try {
-        SetBounds(x.pos, y.pos, x.size, y.size);
-    } catch (...) {
-        anchorMoving_ = false;
-        throw;
-    }
-    anchorMoving_ = false;
+    const ScopeExit restore([&] { anchorMoving_ = false; });
+    SetBounds(x.pos, y.pos, x.size, y.size);
 }
 
 TPoint TControl::ClientOrigin() const
@@ -276,13 +272,8 @@ void TControl::ParentFontChanged()
 {
     if (!parentFont_ || parent_ == nullptr) return;
     followingParentFont_ = true;
-    try {
-        font_->Assign(*parent_->Font());
-    } catch (...) {
-        followingParentFont_ = false;
-        throw;
-    }
-    followingParentFont_ = false;
+    const ScopeExit restore([&] { followingParentFont_ = false; });
+    font_->Assign(*parent_->Font());
 }
 
 void TControl::SetColor(TColor color)

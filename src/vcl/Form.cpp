@@ -1,5 +1,6 @@
 #include "vcl/Form.h"
 
+#include "platform/ScopeExit.h"
 #include "vcl/Application.h"
 #include "vcl/DialogHost.h"
 #include "vcl/Menus.h"
@@ -188,42 +189,38 @@ bool TCustomForm::SetFocusedControl(TWinControl* control)
     const TControlLink target = control->Link();
     const TControlLink self = Link();
     control->focusing_ = true;
-    bool done = false;
-    try {
-        done = [&] {
-            if (Screen->FocusedForm() != this) {
-                if (TCustomForm* old = Screen->FocusedForm()) {
-                    Screen->SetFocusedForm(nullptr);
-                    if (!SendFocusMessage(old, CM_DEACTIVATE)) return false;
-                }
-                Screen->SetFocusedForm(this);
-                if (!SendFocusMessage(this, CM_ACTIVATE)) return false;
+    const bool done = [&] {
+        const ScopeExit restore([&] {
+            if (target) control->focusing_ = false;
+        });
+        if (Screen->FocusedForm() != this) {
+            if (TCustomForm* old = Screen->FocusedForm()) {
+                Screen->SetFocusedForm(nullptr);
+                if (!SendFocusMessage(old, CM_DEACTIVATE)) return false;
             }
-            if (focusedControl_ == nullptr) focusedControl_ = this;
-            if (focusedControl_ == control) return true;
-            // Leave the controls that do not hold the new one, innermost first...
-            while (focusedControl_ != nullptr && !focusedControl_->ContainsControl(control)) {
-                TWinControl* leaving = focusedControl_;
-                focusedControl_ = focusedControl_->Parent();
-                if (!SendFocusMessage(leaving, CM_EXIT)) return false;
-            }
-            if (focusedControl_ == nullptr) focusedControl_ = this;
-            // ...then enter the ones that lead to it, outermost first.
-            while (focusedControl_ != control) {
-                TWinControl* entering = control;
-                while (entering->Parent() != nullptr && entering->Parent() != focusedControl_) entering = entering->Parent();
-                if (entering->Parent() == nullptr) return false;
-                focusedControl_ = entering;
-                if (!SendFocusMessage(entering, CM_ENTER)) return false;
-            }
-            Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
-            return true;
-        }();
-    } catch (...) {
-        if (target) control->focusing_ = false;
-        throw;
-    }
-    if (target) control->focusing_ = false;
+            Screen->SetFocusedForm(this);
+            if (!SendFocusMessage(this, CM_ACTIVATE)) return false;
+        }
+        if (focusedControl_ == nullptr) focusedControl_ = this;
+        if (focusedControl_ == control) return true;
+        // Leave the controls that do not hold the new one, innermost first...
+        while (focusedControl_ != nullptr && !focusedControl_->ContainsControl(control)) {
+            TWinControl* leaving = focusedControl_;
+            focusedControl_ = focusedControl_->Parent();
+            if (!SendFocusMessage(leaving, CM_EXIT)) return false;
+        }
+        if (focusedControl_ == nullptr) focusedControl_ = this;
+        // ...then enter the ones that lead to it, outermost first.
+        while (focusedControl_ != control) {
+            TWinControl* entering = control;
+            while (entering->Parent() != nullptr && entering->Parent() != focusedControl_) entering = entering->Parent();
+            if (entering->Parent() == nullptr) return false;
+            focusedControl_ = entering;
+            if (!SendFocusMessage(entering, CM_ENTER)) return false;
+        }
+        Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<LPARAM>(control));
+        return true;
+    }();
     return done && self;
 }
 
@@ -345,20 +342,15 @@ TModalResult TCustomForm::ShowModal()
     modal_ = true;
     modalResult_ = mrNone;
     TModalResult result = mrCancel;
-    try {
+    {
+        const ScopeExit endModal([&] {
+            if (!self) return;
+            modal_ = false;
+            Hide();
+        });
         Show();
         if (self) Application->DialogHost().RunModal(*this);
         if (self) result = modalResult_;
-    } catch (...) {
-        if (self) {
-            modal_ = false;
-            Hide();
-        }
-        throw;
-    }
-    if (self) {
-        modal_ = false;
-        Hide();
     }
     if (previousLink && previous->Visible() && !previous->Active()) previous->ActivateWindow();
     return result;

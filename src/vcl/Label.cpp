@@ -159,10 +159,7 @@ void TCustomLabel::SetShowAccelChar(bool on)
 
 void TCustomLabel::SetFocusControl(TWinControl* control)
 {
-    if (control == focusControl_) return;
-    if (focusControl_ != nullptr) focusControl_->RemoveFreeNotification(this);
-    focusControl_ = control;
-    if (control != nullptr) control->FreeNotification(this);
+    ReferTo(focusControl_, control);
 }
 
 bool TCustomLabel::DialogChar(char key)
@@ -176,7 +173,7 @@ bool TCustomLabel::DialogChar(char key)
 void TCustomLabel::Notification(TComponent* component, TOperation operation)
 {
     TGraphicControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == focusControl_) focusControl_ = nullptr;
+    ForgetIfFreed(focusControl_, component, operation);
 }
 
 void TCustomLabel::FontChanged()

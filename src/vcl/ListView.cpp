@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/AsciiText.h"
+#include "platform/ScopeExit.h"
 #include "vcl/ImageList.h"
+#include "vcl/ItemListAssign.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
@@ -13,20 +16,6 @@ constexpr int kIconCellWidth = 75;
 constexpr int kIconCellHeight = 64;
 constexpr int kColumnTextMargin = 12;
 constexpr int kCheckBoxWidth = 16;
-
-// Case-insensitive for ASCII letters; bytes of multi-byte characters compare exactly.
-int CompareTextAscii(const std::string& a, const std::string& b)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char ca = static_cast<unsigned char>(a[i]);
-        unsigned char cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 32);
-        if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 32);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 [[noreturn]] void ListIndexError(int index)
 {
@@ -349,13 +338,8 @@ void TListItems::Clear()
 {
     if (items_.empty()) return;
     BeginUpdate();
-    try {
-        while (!items_.empty()) Take(Count() - 1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    while (!items_.empty()) Take(Count() - 1);
 }
 
 void TListItems::BeginUpdate() { ++updateCount_; }
@@ -366,24 +350,7 @@ void TListItems::EndUpdate()
     if (--updateCount_ == 0 && owner_ != nullptr) owner_->UpdateEnded();
 }
 
-void TListItems::Assign(const TPersistent& source)
-{
-    const auto* other = dynamic_cast<const TListItems*>(&source);
-    if (other == nullptr) {
-        TPersistent::Assign(source);
-        return;
-    }
-    if (other == this) return;
-    BeginUpdate();
-    try {
-        Clear();
-        for (const auto& item : other->items_) Add()->Assign(*item);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
-}
+void TListItems::Assign(const TPersistent& source) { AssignItemList(*this, source, &TListItems::items_); }
 
 // ---- TCustomListView -----------------------------------------------------
 

@@ -1,5 +1,6 @@
 #include "vcl/MaskEdit.h"
 
+#include "platform/ScopeExit.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
@@ -31,15 +32,10 @@ void TCustomMaskEdit::SetEditMask(const std::string& mask)
 void TCustomMaskEdit::SetEditText(const std::string& text)
 {
     settingEditText_ = true;
-    try {
-        SetText(text);
-        // SetText compares with the reported text; an edit text that reports the same may still differ.
-        if (IsMasked() && EditText() != mask_.FormatText(text, true)) SetTextBuf(text);
-    } catch (...) {
-        settingEditText_ = false;
-        throw;
-    }
-    settingEditText_ = false;
+    const ScopeExit restore([&] { settingEditText_ = false; });
+    SetText(text);
+    // SetText compares with the reported text; an edit text that reports the same may still differ.
+    if (IsMasked() && EditText() != mask_.FormatText(text, true)) SetTextBuf(text);
 }
 
 std::string TCustomMaskEdit::NormaliseText(const std::string& s, bool typed) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AsciiText.h"
 #include "vcl/ImageList.h"
 #include "vcl/PropTable.h"
 
@@ -20,18 +21,6 @@ std::string StripHotkey(const std::string& s)
         out += s[i];
     }
     return out;
-}
-
-bool SameTextAsciiCase(const std::string& a, const std::string& b)
-{
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char ca = a[i], cb = b[i];
-        if (ca >= 'a' && ca <= 'z') ca = static_cast<char>(ca - 32);
-        if (cb >= 'a' && cb <= 'z') cb = static_cast<char>(cb - 32);
-        if (ca != cb) return false;
-    }
-    return true;
 }
 
 [[noreturn]] void MenuIndexError() { throw EMenuError("Menu index out of range"); }
@@ -147,7 +136,7 @@ TMenuItem* TMenuItem::Find(const AnsiString& caption) const
 {
     const std::string wanted = StripHotkey(caption);
     for (TMenuItem* item : items_)
-        if (SameTextAsciiCase(StripHotkey(item->caption_), wanted)) return item;
+        if (SameTextAscii(StripHotkey(item->caption_), wanted)) return item;
     return nullptr;
 }
 
@@ -268,14 +257,13 @@ void TPopupMenu::CloseMenu()
 
 void TPopupMenu::SetPopupComponent(TComponent* component)
 {
-    popupComponent_ = component;
-    if (component != nullptr) component->FreeNotification(this);
+    ReferTo(popupComponent_, component);
 }
 
 void TPopupMenu::Notification(TComponent* component, TOperation operation)
 {
     TMenu::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == popupComponent_) popupComponent_ = nullptr;
+    ForgetIfFreed(popupComponent_, component, operation);
 }
 
 void TPopupMenu::Popup(int x, int y)

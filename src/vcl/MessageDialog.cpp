@@ -1,6 +1,6 @@
 #include "vcl/MessageDialog.h"
 
-#include "platform/IniFile.h"
+#include "platform/AsciiText.h"
 #include "vcl/Application.h"
 #include "vcl/DialogHost.h"
 
@@ -70,7 +70,7 @@ TMsgDlgButtons TMessageDialog::ButtonSet() const
 TDialogButton* TMessageDialog::FindButton(std::string_view name)
 {
     for (TDialogButton& b : Buttons)
-        if (SameTextAscii(b.Name, name)) return &b;
+        if (SameIdentAscii(b.Name, name)) return &b;
     return nullptr;
 }
 

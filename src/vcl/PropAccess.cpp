@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/AsciiText.h"
 #include "platform/Format.h"
 #include "platform/IniFile.h"
 #include "vcl/IdentMap.h"
@@ -22,14 +23,7 @@ bool IsOrdinal(TTypeKind kind)
     }
 }
 
-bool IsBoolean(const TPropInfo& p) { return p.Kind == TTypeKind::tkEnumeration && SameTextAscii(p.TypeName, "Boolean"); }
-
-std::string_view TrimView(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
+bool IsBoolean(const TPropInfo& p) { return p.Kind == TTypeKind::tkEnumeration && SameIdentAscii(p.TypeName, "Boolean"); }
 
 [[gnu::always_inline]] inline const TPropInfo* LookUp(const TObject* obj, std::string_view name)
 {
@@ -46,7 +40,7 @@ std::string_view TrimView(std::string_view s)
 int64_t EnumOrdinal(const TPropInfo& prop, std::string_view name)
 {
     for (size_t i = 0; i < prop.EnumNames.size(); ++i)
-        if (SameTextAscii(prop.EnumNames[i], name)) return static_cast<int64_t>(i);
+        if (SameIdentAscii(prop.EnumNames[i], name)) return static_cast<int64_t>(i);
     RaiseInvalidElement(name);
 }
 

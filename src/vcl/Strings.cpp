@@ -2,16 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/AsciiText.h"
 #include "platform/Format.h"
+#include "platform/ScopeExit.h"
 
 namespace qvn {
 namespace {
-
-int FoldAscii(char c)
-{
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') ? u - 'a' + 'A' : u;
-}
 
 bool NeedsQuotes(std::string_view s, char delimiter, char quoteChar)
 {
@@ -74,14 +70,9 @@ void TStrings::Put(int index, const std::string& s)
 {
     TObject* object = GetObject(index);
     BeginUpdate();
-    try {
-        Delete(index);
-        InsertObject(index, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    Delete(index);
+    InsertObject(index, s, object);
 }
 
 TObject* TStrings::GetObject(int index) const
@@ -112,13 +103,8 @@ void TStrings::AddStrings(const TStrings& source)
 {
     if (&source == this) return;
     BeginUpdate();
-    try {
-        for (int i = 0; i < source.Count(); ++i) AddObject(source.Get(i), source.GetObject(i));
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    for (int i = 0; i < source.Count(); ++i) AddObject(source.Get(i), source.GetObject(i));
 }
 
 void TStrings::Exchange(int index1, int index2)
@@ -128,20 +114,15 @@ void TStrings::Exchange(int index1, int index2)
         return;
     }
     BeginUpdate();
-    try {
-        const std::string s1 = Get(index1);
-        TObject* o1 = GetObject(index1);
-        const std::string s2 = Get(index2);
-        TObject* o2 = GetObject(index2);
-        Put(index1, s2);
-        PutObject(index1, o2);
-        Put(index2, s1);
-        PutObject(index2, o1);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    const std::string s1 = Get(index1);
+    TObject* o1 = GetObject(index1);
+    const std::string s2 = Get(index2);
+    TObject* o2 = GetObject(index2);
+    Put(index1, s2);
+    PutObject(index1, o2);
+    Put(index2, s1);
+    PutObject(index2, o1);
 }
 
 void TStrings::Move(int curIndex, int newIndex)
@@ -149,27 +130,17 @@ void TStrings::Move(int curIndex, int newIndex)
     if (curIndex == newIndex) return;
     if (newIndex < 0 || newIndex >= Count()) IndexError(newIndex);
     BeginUpdate();
-    try {
-        const std::string s = Get(curIndex);
-        TObject* object = GetObject(curIndex);
-        Delete(curIndex);
-        InsertObject(newIndex, s, object);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    const std::string s = Get(curIndex);
+    TObject* object = GetObject(curIndex);
+    Delete(curIndex);
+    InsertObject(newIndex, s, object);
 }
 
 int TStrings::CompareStrings(std::string_view a, std::string_view b) const
 {
     if (caseSensitive_) return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const int ca = FoldAscii(a[i]), cb = FoldAscii(b[i]);
-        if (ca != cb) return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return CompareTextAscii(a, b);
 }
 
 int TStrings::IndexOf(std::string_view s) const
@@ -238,25 +209,20 @@ std::string TStrings::Text() const
 void TStrings::SetText(std::string_view text)
 {
     BeginUpdate();
-    try {
-        Clear();
-        size_t pos = 0;
-        while (pos < text.size()) {
-            const size_t end = text.find_first_of("\r\n", pos);
-            if (end == std::string_view::npos) {
-                Add(std::string(text.substr(pos)));
-                break;
-            }
-            Add(std::string(text.substr(pos, end - pos)));
-            pos = end;
-            if (text[pos] == '\r') ++pos;
-            if (pos < text.size() && text[pos] == '\n') ++pos;
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            Add(std::string(text.substr(pos)));
+            break;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        Add(std::string(text.substr(pos, end - pos)));
+        pos = end;
+        if (text[pos] == '\r') ++pos;
+        if (pos < text.size() && text[pos] == '\n') ++pos;
     }
-    EndUpdate();
 }
 
 std::string TStrings::JoinDelimited(char delimiter, char quoteChar) const
@@ -275,33 +241,28 @@ std::string TStrings::JoinDelimited(char delimiter, char quoteChar) const
 void TStrings::SplitDelimited(std::string_view text, char delimiter, char quoteChar)
 {
     BeginUpdate();
-    try {
-        Clear();
-        size_t pos = 0;
-        SkipBlanks(text, pos);
-        while (pos < text.size()) {
-            if (text[pos] == quoteChar) {
-                Add(ExtractQuoted(text, pos, quoteChar));
-            } else {
-                const size_t start = pos;
-                while (pos < text.size() && static_cast<unsigned char>(text[pos]) > ' ' && text[pos] != delimiter) ++pos;
-                Add(std::string(text.substr(start, pos - start)));
-                // A control character outside quotes ends the item and is dropped.
-                if (pos < text.size() && text[pos] == '\0') ++pos;
-            }
-            SkipBlanks(text, pos);
-            if (pos < text.size() && text[pos] == delimiter) {
-                ++pos;
-                // The empty line after a final delimiter ("a," is "a" and "").
-                if (pos == text.size()) Add(std::string());
-                SkipBlanks(text, pos);
-            }
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    size_t pos = 0;
+    SkipBlanks(text, pos);
+    while (pos < text.size()) {
+        if (text[pos] == quoteChar) {
+            Add(ExtractQuoted(text, pos, quoteChar));
+        } else {
+            const size_t start = pos;
+            while (pos < text.size() && static_cast<unsigned char>(text[pos]) > ' ' && text[pos] != delimiter) ++pos;
+            Add(std::string(text.substr(start, pos - start)));
+            // A control character outside quotes ends the item and is dropped.
+            if (pos < text.size() && text[pos] == '\0') ++pos;
         }
-    } catch (...) {
-        EndUpdate();
-        throw;
+        SkipBlanks(text, pos);
+        if (pos < text.size() && text[pos] == delimiter) {
+            ++pos;
+            // The empty line after a final delimiter ("a," is "a" and "").
+            if (pos == text.size()) Add(std::string());
+            SkipBlanks(text, pos);
+        }
     }
-    EndUpdate();
 }
 
 void TStrings::BeginUpdate()
@@ -352,14 +313,9 @@ void TStrings::Assign(const TPersistent& source)
     }
     if (strings == this) return;
     BeginUpdate();
-    try {
-        Clear();
-        AddStrings(*strings);
-    } catch (...) {
-        EndUpdate();
-        throw;
-    }
-    EndUpdate();
+    const ScopeExit endUpdate([&] { EndUpdate(); });
+    Clear();
+    AddStrings(*strings);
 }
 
 bool TStrings::Equals(const TStrings& other) const

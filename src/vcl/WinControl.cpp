@@ -1,7 +1,9 @@
 #include "vcl/WinControl.h"
 
 #include <algorithm>
+#include <type_traits>
 
+#include "platform/ScopeExit.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "vcl/PropTable.h"
@@ -91,11 +93,17 @@ void TWinControl::InsertControl(TControl* control)
 
 void TWinControl::RemoveControl(TControl* control)
 {
+    // Children mostly leave in the reverse order they came (an owner frees the
+    // last first): searching from the end keeps a teardown linear.
+    const auto eraseLast = [](auto& list, const TControl* c) {
+        const auto it = std::find(list.rbegin(), list.rend(), c);
+        if (it != list.rend()) list.erase(std::next(it).base());
+    };
     if (auto* w = dynamic_cast<TWinControl*>(control)) {
         w->RemoveFocus(true);
-        tabList_.erase(std::remove(tabList_.begin(), tabList_.end(), w), tabList_.end());
+        eraseLast(tabList_, w);
     }
-    controls_.erase(std::remove(controls_.begin(), controls_.end(), control), controls_.end());
+    eraseLast(controls_, control);
     control->parent_ = nullptr;
     if (control->Align() != alNone) AlignChildren(nullptr);
 }
@@ -208,16 +216,11 @@ void TWinControl::AlignChildren(TControl* changed)
     if (aligning_ || IsDestroying()) return;
     alignPending_ = false;
     aligning_ = true;
-    try {
-        TRect rect = ClientRect();
-        AdjustClientRect(rect);
-        AlignControls(changed, rect);
-        AnchorChildren();
-    } catch (...) {
-        aligning_ = false;
-        throw;
-    }
-    aligning_ = false;
+    const ScopeExit restore([&] { aligning_ = false; });
+    TRect rect = ClientRect();
+    AdjustClientRect(rect);
+    AlignControls(changed, rect);
+    AnchorChildren();
 }
 
 void TWinControl::AnchorChildren()
@@ -338,43 +341,43 @@ void TWinControl::KeyDown(Word& key, TShiftState shift) { OnKeyDown(this, key, s
 void TWinControl::KeyUp(Word& key, TShiftState shift) { OnKeyUp(this, key, shift); }
 void TWinControl::KeyPress(char& key) { OnKeyPress(this, key); }
 
+namespace {
+
+// The way of every key message: the form sees it first when it previews keys
+// (and may take it), then the control's handler, which may change the key;
+// what it leaves goes on with the message. True when the key was consumed.
+// preview is the form's way for the same message; handle runs the control's
+// handler on the key read from the message.
+template <typename Key, typename Handle>
+bool DeliverKey(TWinControl& control, TMessage& m, bool (TWinControl::*preview)(TMessage&), Handle handle)
+{
+    TCustomForm* form = GetParentForm(&control);
+    if (form != nullptr && form != &control && form->KeyPreview()) {
+        const TControlLink self = control.Link();
+        if ((static_cast<TWinControl*>(form)->*preview)(m) || !self) return true;
+    }
+    Key key = static_cast<Key>(static_cast<std::make_unsigned_t<Key>>(m.WParam));
+    handle(key);
+    m.WParam = static_cast<std::make_unsigned_t<Key>>(key);
+    return key == 0;
+}
+
+}  // namespace
+
 bool TWinControl::DoKeyDown(TMessage& m)
 {
-    TCustomForm* form = GetParentForm(this);
-    if (form != nullptr && form != this && form->KeyPreview()) {
-        const TControlLink self = Link();
-        if (static_cast<TWinControl*>(form)->DoKeyDown(m) || !self) return true;
-    }
-    Word key = static_cast<Word>(m.WParam);
-    KeyDown(key, KeyDataToShiftState(m.LParam));
-    m.WParam = key;
-    return key == 0;
+    return DeliverKey<Word>(*this, m, &TWinControl::DoKeyDown,
+                            [&](Word& key) { KeyDown(key, KeyDataToShiftState(m.LParam)); });
 }
 
 bool TWinControl::DoKeyUp(TMessage& m)
 {
-    TCustomForm* form = GetParentForm(this);
-    if (form != nullptr && form != this && form->KeyPreview()) {
-        const TControlLink self = Link();
-        if (static_cast<TWinControl*>(form)->DoKeyUp(m) || !self) return true;
-    }
-    Word key = static_cast<Word>(m.WParam);
-    KeyUp(key, KeyDataToShiftState(m.LParam));
-    m.WParam = key;
-    return key == 0;
+    return DeliverKey<Word>(*this, m, &TWinControl::DoKeyUp, [&](Word& key) { KeyUp(key, KeyDataToShiftState(m.LParam)); });
 }
 
 bool TWinControl::DoKeyPress(TMessage& m)
 {
-    TCustomForm* form = GetParentForm(this);
-    if (form != nullptr && form != this && form->KeyPreview()) {
-        const TControlLink self = Link();
-        if (static_cast<TWinControl*>(form)->DoKeyPress(m) || !self) return true;
-    }
-    char key = static_cast<char>(static_cast<unsigned char>(m.WParam));
-    KeyPress(key);
-    m.WParam = static_cast<unsigned char>(key);
-    return key == 0;
+    return DeliverKey<char>(*this, m, &TWinControl::DoKeyPress, [&](char& key) { KeyPress(key); });
 }
 
 bool TWinControl::DialogChar(char key)

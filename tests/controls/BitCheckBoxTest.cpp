@@ -45,15 +45,9 @@ protected:
     TBitCheckBox* box = nullptr;
 };
 
-TEST_F(BitCheckBoxTest, NewBoxDefaults)
+// The defaults of a new box are in ControlDefaultsTest.
+TEST_F(BitCheckBoxTest, NewBoxHasItsThreeGlyphsAndPublishesStateAndEvents)
 {
-    EXPECT_EQ(box->ClassName(), "TBitCheckBox");
-    EXPECT_EQ(box->Width(), 97);
-    EXPECT_EQ(box->Height(), 17);
-    EXPECT_EQ(box->State(), cbUnchecked);
-    EXPECT_EQ(box->Alignment(), taRightJustify);
-    EXPECT_TRUE(box->TabStop());
-    EXPECT_TRUE(box->ParentCtl3D());
     for (const char* name : {"CheckedGlyph", "UncheckedGlyph", "GrayedGlyph"}) {
         auto* glyph = dynamic_cast<TBitmap*>(GetObjectPropByName(box, name));
         ASSERT_NE(glyph, nullptr) << name;
@@ -61,7 +55,6 @@ TEST_F(BitCheckBoxTest, NewBoxDefaults)
         EXPECT_EQ(glyph->Height(), 14);
     }
     EXPECT_FALSE(box->CheckedGlyph()->SamePixels(*box->UncheckedGlyph()));
-    EXPECT_EQ(GetOrdPropByName(box, "CheckedNumGlyphs"), 1);
     SetPropValue(box, "State", "cbGrayed");
     EXPECT_EQ(box->State(), cbGrayed);
     EXPECT_TRUE(HasPropByName(box, "OnClick"));

@@ -45,15 +45,10 @@ protected:
     TForm* form = nullptr;
 };
 
-TEST_F(DBLabelTest, NewLabelDefaults)
+// The defaults of a new label are in ControlDefaultsTest.
+TEST_F(DBLabelTest, PublishedPosAndGapTakeOnlyTheirValues)
 {
     TDBLabel* l = NewLabel();
-    EXPECT_EQ(l->ClassName(), "TDBLabel");
-    EXPECT_EQ(l->Caption(), TDBLabel::kDefaultCaption);
-    EXPECT_TRUE(l->AutoAlign());
-    EXPECT_TRUE(l->AutoCaption());
-    EXPECT_EQ(l->Gap(), 4);
-    EXPECT_EQ(GetPropValue(l, "Pos"), Variant("psLeft"));
     SetPropValue(l, "Pos", "psBottom");
     EXPECT_EQ(l->Pos(), psBottom);
     EXPECT_FALSE(TrySetPropPath(l, "Gap", -1));

@@ -188,7 +188,6 @@ TEST_F(EditsTest, SpinEditKeepsTheSignFirst)
 {
     auto* spin = new TQvSpinEdit(form);
     spin->SetParent(form);
-    EXPECT_EQ(spin->ClassName(), "TQvSpinEdit");
     std::vector<std::string> changes;
     spin->OnChange = TNotifyEvent::From([&](TObject*) { changes.push_back(spin->Text()); });
 

@@ -103,26 +103,17 @@ TEST_F(GlyphButtonTest, PictureThatFailsToLoadIsReportedAndShowsTheNumber)
     EXPECT_EQ(robot.Dialogs().size(), 1u);
 }
 
+// The defaults of new buttons are in ControlDefaultsTest.
 TEST_F(GlyphButtonTest, ButtonsArePublishedComponents)
 {
     TGSpeedButton* g = NewButton();
-    EXPECT_EQ(g->ClassName(), "TGSpeedButton");
-    EXPECT_TRUE(g->InheritsFrom(TSpeedButton::StaticClassInfo()));
     SetPropValue(g, "GlyphIndex", 47);
     SetPropValue(g, "HintIndex", 12);
     EXPECT_EQ(g->GlyphIndex(), 47);
     EXPECT_EQ(g->HintIndex(), 12);
     EXPECT_EQ(GetObjectPropByName(g, "Glyph"), g->Glyph());
-    EXPECT_EQ(GetOrdPropByName(g, "NumGlyphs"), 1);
 
     TF2Button* f2 = NewF2Button();
-    EXPECT_EQ(f2->ClassName(), "TF2Button");
-    EXPECT_TRUE(f2->Flat());
-    EXPECT_EQ(f2->GlyphIndex(), 8);
-    EXPECT_EQ(f2->Caption(), "");
-    EXPECT_TRUE(f2->AutoAlign());
-    EXPECT_EQ(f2->Gap(), 2);
-    EXPECT_EQ(f2->F2Control(), nullptr);
     EXPECT_FALSE(TrySetPropPath(f2, "Gap", 256));  // a byte
     SetPropValue(f2, "Gap", 9);
     EXPECT_EQ(f2->Gap(), 9);

@@ -100,10 +100,6 @@ TEST_F(RadioTest, AcceleratorFocusesWithoutChecking)
     EXPECT_EQ(r->Perform(CM_DIALOGCHAR, 'r'), 1);
     EXPECT_TRUE(r->Focused());
     EXPECT_FALSE(r->Checked());
-    EXPECT_EQ(r->ClassName(), "TQvRadioButton");
-    EXPECT_EQ(r->Width(), 113);
-    EXPECT_EQ(r->Height(), 17);
-    EXPECT_FALSE(r->TabStop());
 }
 
 TEST_F(RadioTest, GroupArrangesButtonsInColumns)

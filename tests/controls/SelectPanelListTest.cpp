@@ -113,13 +113,19 @@ TEST_F(SelectPanelTest, RowsChangedBehindTheListsBackAreCheckedAgain)
 
 TEST_F(SelectPanelTest, HeaderClicksSortByColumnAndFlipTheDirection)
 {
+    panel->SetStyle(sp_Discrete);
     panel->SetShowColumnHeader(true);
     TOrinListView* list = ListOf(panel);
     list->AddItem({"b", "2", "x"});
     list->AddItem({"a", "3", "x"});
     list->AddItem({"c", "1", "y"});
     list->AddItem({"A", "3", "w"});
-    auto click = [&](int column) { list->OnColumnClick(list, list->Columns()->Items(column)); };
+    // A click in the middle of the column's header, as a person sorts the list.
+    auto click = [&](int column) {
+        int left = 0;
+        for (int i = 0; i < column; ++i) left += list->Columns()->Items(i)->Width();
+        ASSERT_TRUE(robot.ClickAt(list, Point(left + list->Columns()->Items(column)->Width() / 2, 1)));
+    };
     click(1);
     EXPECT_EQ(Rows(), (RowList{{"c", "1", "y"}, {"b", "2", "x"}, {"a", "3", "x"}, {"A", "3", "w"}}));
     EXPECT_EQ(panel->SortColumn(), 1);

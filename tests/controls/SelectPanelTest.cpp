@@ -167,10 +167,11 @@ TEST_F(SelectPanelTest, LookupButtonsFocusTheTargetAskTheOwnerThenReport)
         log.push_back(std::string(target == panel->BeginEdit() ? "begin" : target == panel->EndEdit() ? "end" : "list") +
                       (target->Focused() ? " focused" : ""));
     });
-    panel->BeginButton()->Click();
-    panel->EndButton()->Click();
-    panel->SetUserChoice(false);
-    panel->ListButton()->Click();
+    EXPECT_TRUE(robot.Click(panel->BeginButton()));
+    EXPECT_TRUE(robot.Click(panel->EndButton()));
+    EXPECT_FALSE(robot.Click(panel->ListButton()));  // hidden while the range shows
+    ASSERT_TRUE(robot.Click(panel->TypeCheck()));
+    EXPECT_TRUE(robot.Click(panel->ListButton()));
     EXPECT_EQ(form->Lookups, (std::vector<TWinControl*>{panel->BeginEdit(), panel->EndEdit(), panel->ItemList()}));
     EXPECT_EQ(log, (std::vector<std::string>{"begin focused", "end focused", "list focused"}));
 }
@@ -183,10 +184,10 @@ TEST_F(SelectPanelTest, DeleteButtonAsksFirstAndDeletesTheSelectedRows)
     panel->ItemList()->Items()->Item(2)->SetSelected(true);
     bool accept = false;
     panel->OnDeleteClick = TDeleteClickEvent::From([&](TObject*, bool& ok) { ok = accept; });
-    panel->DeleteButton()->Click();
+    ASSERT_TRUE(robot.Click(panel->DeleteButton()));
     EXPECT_EQ(Rows(), (RowList{{"A"}, {"B"}, {"C"}, {"D"}}));
     accept = true;
-    panel->DeleteButton()->Click();
+    ASSERT_TRUE(robot.Click(panel->DeleteButton()));
     EXPECT_EQ(Rows(), (RowList{{"A"}, {"D"}}));
 }
 
@@ -196,7 +197,7 @@ TEST_F(SelectPanelTest, ClearButtonEmptiesTheListAndFocusesIt)
     panel->ItemList()->AddItem({"A", "1"});
     int clears = 0;
     panel->OnClearClick = TNotifyEvent::From([&](TObject*) { ++clears; });
-    panel->ClearButton()->Click();
+    ASSERT_TRUE(robot.Click(panel->ClearButton()));
     EXPECT_EQ(panel->ItemList()->Items()->Count(), 0);
     EXPECT_TRUE(panel->ItemList()->Focused());
     EXPECT_EQ(clears, 1);
@@ -298,7 +299,7 @@ TEST_F(SelectPanelTest, PropertiesAndEventsAreReachableByName)
     int clears = 0;
     const auto handler = TNotifyEvent::From([&](TObject*) { ++clears; });
     SetMethodPropByName(panel, "OnClearClick", handler.ToMethod());
-    panel->ClearButton()->Click();
+    ASSERT_TRUE(robot.Click(panel->ClearButton()));
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(form->FindComponent("sp01"), panel);
     EXPECT_EQ(panel->BeginEdit()->Owner(), panel);
@@ -318,6 +319,9 @@ TEST_F(SelectPanelTest, ColumnCaptionsRebuildTheColumns)
     EXPECT_EQ(read, panel->ColumnCaptions());
 }
 
+// A click or key in a part of the panel reaches the panel's own events: the
+// edits and the list as themselves, every other part (labels, frames) as the
+// panel, with the point in the panel's coordinates.
 TEST_F(SelectPanelTest, PartEventsAreRaisedAsThePanels)
 {
     std::vector<std::string> log;
@@ -325,18 +329,29 @@ TEST_F(SelectPanelTest, PartEventsAreRaisedAsThePanels)
     panel->OnMouseDown = TMouseEvent::From([&](TObject* s, TMouseButton, TShiftState, int x, int y) {
         log.push_back((s == panel ? "down panel " : "down part ") + std::to_string(x) + "," + std::to_string(y));
     });
-    Word key = VK_F2;
     panel->OnKeyDown = TKeyEvent::From([&](TObject* s, Word& k, TShiftState) {
         log.push_back(s == panel->EndEdit() ? "key end" : "key other");
-        k = 0;
+        k = 0;  // taken: the edit's own F2 (the lookup) does not run
     });
-    panel->BeginLabel()->OnMouseDown(panel->BeginLabel(), mbLeft, {}, 3, 4);
-    panel->BeginEdit()->OnMouseDown(panel->BeginEdit(), mbLeft, {}, 3, 4);
-    panel->RangePanel()->OnClick(panel->RangePanel());
-    panel->BeginEdit()->OnClick(panel->BeginEdit());
-    panel->EndEdit()->OnKeyDown(panel->EndEdit(), key, {});
-    EXPECT_EQ(key, 0);
-    EXPECT_EQ(log, (std::vector<std::string>{"down panel 7,21", "down part 3,4", "click panel", "click part", "key end"}));
+    const TControl* label = panel->BeginLabel();
+    const TControl* range = panel->RangePanel();
+    const TControl* edit = panel->BeginEdit();
+    const auto at = [](int x, int y) { return std::to_string(x) + "," + std::to_string(y); };
+    ASSERT_TRUE(robot.Click(panel->BeginLabel()));
+    ASSERT_TRUE(robot.Click(panel->BeginEdit()));
+    ASSERT_TRUE(robot.Click(panel->RangePanel()));
+    robot.PressKey(panel->EndEdit(), VK_F2);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down panel " + at(range->Left() + label->Left() + label->Width() / 2,
+                                          range->Top() + label->Top() + label->Height() / 2),
+                       "click panel",
+                       "down part " + at(edit->Width() / 2, edit->Height() / 2),
+                       "click part",
+                       "down panel " + at(range->Left() + range->Width() / 2, range->Top() + range->Height() / 2),
+                       "click panel",
+                       "key end",
+                   }));
+    EXPECT_TRUE(form->Lookups.empty());
 }
 
 TEST_F(SelectPanelTest, ListRowEventsCarryTheRowIndex)
@@ -360,20 +375,34 @@ TEST_F(SelectPanelTest, SetFocusGoesToTheListOutsideRangeMode)
     EXPECT_TRUE(panel->ItemList()->Focused());
 }
 
-TEST_F(SelectPanelTest, AbsurdSizesAndFontsNeverBreakTheLayout)
+// Sizes and fonts far outside what a form holds are laid out without harm
+// (no part gets a negative size), and once the panel is back to a sensible
+// size, a person sees the usual layout again.
+TEST_F(SelectPanelTest, AbsurdSizesAndFontsLeaveNoLastingDamage)
 {
+    const auto partsHaveNoNegativeSize = [&](const char* when) {
+        for (int i = 0; i < panel->ComponentCount(); ++i)
+            if (const auto* part = dynamic_cast<const TControl*>(panel->Components(i))) {
+                EXPECT_GE(part->Width(), 0) << when << " " << part->Name();
+                EXPECT_GE(part->Height(), 0) << when << " " << part->Name();
+            }
+    };
     for (Box b : {Box{0, 0, 0, 0}, Box{0, 0, 5, 5}, Box{0, 0, 100000, 100000}}) {
         panel->SetBounds(b.left, b.top, b.width, b.height);
         for (TSelectStyle s : {sp_Discrete, sp_UserChoice, sp_Range}) panel->SetStyle(s);
-        EXPECT_GE(panel->BeginEdit()->Width(), 0);
-        EXPECT_GE(panel->ItemList()->Height(), 0);
+        partsHaveNoNegativeSize("absurd size");
     }
+    panel->SetBounds(10, 10, 353, 45);
+    ExpectBox(panel->RangePanel(), {2, 16, 348, 26}, "RangePanel");
+    ExpectBox(panel->BeginEdit(), {13, 1, 135, 24}, "BeginEdit");
+    ExpectBox(panel->EndButton(), {324, 1, 23, 23}, "EndButton");
+
     panel->Font()->SetSize(400);
     panel->SetOtherWidth(-50);
     panel->SetOtherHeight(-50);
     panel->SetStyle(sp_Discrete);
     EXPECT_EQ(panel->Width(), 0);
-    EXPECT_GE(panel->ItemList()->Width(), 0);
+    partsHaveNoNegativeSize("absurd font");
 }
 
 }  // namespace

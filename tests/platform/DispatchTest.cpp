@@ -15,73 +15,56 @@
 namespace qvn {
 namespace {
 
-// Records every call; "Increment" writes its argument back, "Value" is a property.
+// Records every call and writes each argument back as "changed", as a callee
+// may; it answers the number of calls so far.
 class RecordingObject : public Dispatch {
 public:
     struct Record {
         std::string member;
         CallKind kind;
         std::vector<Variant> args;
+        friend bool operator==(const Record&, const Record&) = default;
     };
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override
     {
         calls.push_back({std::string(member), kind, std::vector<Variant>(args.begin(), args.end())});
-        if (member == "Increment" && kind == CallKind::Method && args.size() == 1) {
-            args[0] = args[0].ToInt() + 1;
-            return Variant(true);
-        }
-        if (member == "Value" && kind == CallKind::PropertyGet) return value;
-        if (member == "Value" && kind == CallKind::PropertyPut && args.size() == 1) {
-            value = args[0];
-            return Variant();
-        }
-        RaiseUnknownMember(member);
+        for (Variant& a : args) a = Variant("changed");
+        return Variant(static_cast<int>(calls.size()));
     }
 
     std::vector<Record> calls;
-    Variant value;
 };
 
 // ---------------------------------------------------------------- calls
 
-TEST(DispatchTest, InvokeWritesArgumentsBackToTheCaller)
+TEST(DispatchTest, ConveniencesReachInvokeWithTheirKindAndArguments)
 {
     RecordingObject object;
-    std::vector<Variant> args{Variant(41)};
-    EXPECT_EQ(object.Invoke("Increment", CallKind::Method, args), Variant(true));
-    EXPECT_EQ(args[0], Variant(42));
+    EXPECT_EQ(object.Call("Launch", {1, "x"}), Variant(1));
+    EXPECT_EQ(object.Call("Refresh"), Variant(2));
+    EXPECT_EQ(object.Get("Value"), Variant(3));
+    object.Set("Value", VarArrayOf({1, "x"}));
+    EXPECT_EQ(object.calls, (std::vector<RecordingObject::Record>{
+                                {"Launch", CallKind::Method, {Variant(1), Variant("x")}},
+                                {"Refresh", CallKind::Method, {}},
+                                {"Value", CallKind::PropertyGet, {}},
+                                {"Value", CallKind::PropertyPut, {VarArrayOf({1, "x"})}},
+                            }));
 }
 
 TEST(DispatchTest, CallPassesCopiesSoTheCallersValuesStay)
 {
     RecordingObject object;
     Variant argument(1);
-    EXPECT_EQ(object.Call("Increment", {argument}), Variant(true));
+    object.Call("Increment", {argument});
     EXPECT_EQ(argument, Variant(1));
-    ASSERT_EQ(object.calls.size(), 1u);
-    EXPECT_EQ(object.calls[0].kind, CallKind::Method);
-    EXPECT_EQ(object.calls[0].args, std::vector<Variant>{Variant(1)});
-}
-
-TEST(DispatchTest, PropertiesGoThroughGetAndPut)
-{
-    RecordingObject object;
-    object.Set("Value", VarArrayOf({1, "x"}));
-    EXPECT_EQ(object.Get("Value"), VarArrayOf({1, "x"}));
-    ASSERT_EQ(object.calls.size(), 2u);
-    EXPECT_EQ(object.calls[0].kind, CallKind::PropertyPut);
-    EXPECT_EQ(object.calls[0].args.size(), 1u);
-    EXPECT_EQ(object.calls[1].kind, CallKind::PropertyGet);
-    EXPECT_TRUE(object.calls[1].args.empty());
 }
 
 TEST(DispatchTest, UnknownMemberRaisesOleError)
 {
-    RecordingObject object;
-    EXPECT_EQ(test::ErrorOf<EOleError>([&] { object.Call("Launch", {1, 2}); }),
+    EXPECT_EQ(test::ErrorOf<EOleError>([] { RaiseUnknownMember("Launch"); }),
               "Method 'Launch' not supported by automation object");
-    EXPECT_EQ(test::ErrorOf<EOleError>([&] { object.Get("Increment"); }), "Method 'Increment' not supported by automation object");
 }
 
 // ---------------------------------------------------------------- class registry

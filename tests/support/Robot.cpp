@@ -66,6 +66,13 @@ void Robot::Type(TWinControl* control, const AnsiString& text)
 
 bool Robot::Click(TControl* control)
 {
+    if (control == nullptr) return false;
+    const TRect r = control->ClientRect();
+    return ClickAt(control, Point(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+}
+
+bool Robot::ClickAt(TControl* control, TPoint at)
+{
     if (control == nullptr || !Reachable(control)) return false;
     const TControlLink alive = control->Link();
     if (auto* w = dynamic_cast<TWinControl*>(control); w != nullptr && w->TakesFocusOnClick()) {
@@ -77,8 +84,8 @@ bool Robot::Click(TControl* control)
         control->Click();
         return true;
     }
-    SendMouse(control, WM_LBUTTONDOWN, MK_LBUTTON);
-    if (alive) SendMouse(control, WM_LBUTTONUP, 0);
+    SendMouse(control, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    if (alive) SendMouse(control, WM_LBUTTONUP, 0, at);
     return true;
 }
 
@@ -94,7 +101,12 @@ bool Robot::RightClick(TControl* control)
 void Robot::SendMouse(TControl* control, UINT msg, WPARAM keys)
 {
     const TRect r = control->ClientRect();
-    const LPARAM at = MakePointParam(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    SendMouse(control, msg, keys, Point(r.Left + r.Width() / 2, r.Top + r.Height() / 2));
+}
+
+void Robot::SendMouse(TControl* control, UINT msg, WPARAM keys, TPoint point)
+{
+    const LPARAM at = MakePointParam(point.X, point.Y);
     if (auto* w = dynamic_cast<TWinControl*>(control)) {
         Application->SendMessage(w->Handle(), msg, keys, at);
         return;

@@ -40,6 +40,8 @@ public:
     // press and release in the middle of the control (a control without
     // area is clicked directly). False when nothing was clicked.
     bool Click(TControl* control);
+    // The same at a point of the control's client area (a column header, a row).
+    bool ClickAt(TControl* control, TPoint at);
     // A right button press and release in the middle of a visible, enabled
     // control: its context menu (or its nearest parent's) pops up. The focus
     // does not move. False when nothing was clicked.
@@ -70,6 +72,7 @@ public:
 private:
     // Delivers a mouse message in the middle of the control as its window would get it.
     static void SendMouse(TControl* control, UINT msg, WPARAM keys);
+    static void SendMouse(TControl* control, UINT msg, WPARAM keys, TPoint at);
 
     THeadlessDialogHost& host_;
     TDialogHost* previous_;

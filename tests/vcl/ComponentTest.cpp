@@ -65,6 +65,39 @@ TEST(ComponentTest, FreeingAComponentDetachesItFromItsOwnerAndClearsReferences)
     delete outsider;                      // and b's list no longer names it
 }
 
+// While an owner is freed nothing is announced to the rest of its subtree;
+// a reference made through ReferTo is cleared all the same, before the
+// component that holds it goes.
+class Holder : public TComponent {
+public:
+    Holder(TComponent* owner, std::vector<std::string>* log) : TComponent(owner), log_(log) {}
+    ~Holder() override { log_->push_back(target_ == nullptr ? "holder: none" : "holder: still " + target_->Name()); }
+    void Hold(TComponent* target) { ReferTo(target_, target); }
+
+protected:
+    void Notification(TComponent* c, TOperation op) override
+    {
+        TComponent::Notification(c, op);
+        ForgetIfFreed(target_, c, op);
+    }
+
+private:
+    TComponent* target_ = nullptr;
+    std::vector<std::string>* log_;
+};
+
+TEST(ComponentTest, FreeingTheOwnerClearsReferencesBetweenWhatItOwns)
+{
+    std::vector<std::string> log;
+    auto* root = new Probe(nullptr, "root", &log);
+    auto* holder = new Holder(root, &log);  // created first, freed last
+    auto* target = new Probe(root, "target", &log);
+    holder->Hold(target);
+    new Probe(target, "part", &log);
+    delete root;
+    EXPECT_EQ(log, (std::vector<std::string>{"free root", "free target", "free part", "holder: none"}));
+}
+
 TEST(ComponentTest, NamesAreCheckedPerOwner)
 {
     std::vector<std::string> log;

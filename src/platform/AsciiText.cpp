@@ -1,0 +1,46 @@
+#include "platform/AsciiText.h"
+
+#include <algorithm>
+
+#include "platform/CodePage.h"
+
+namespace qvn {
+
+namespace {
+
+bool ProcessCodePageHasLeadBytes()
+{
+    const int cp = ProcessCodePage();
+    return cp == 932 || cp == 936 || cp == 949 || cp == 950;
+}
+
+}  // namespace
+
+int CompareTextAscii(std::string_view a, std::string_view b)
+{
+    const bool leadBytes = ProcessCodePageHasLeadBytes();
+    const size_t n = std::min(a.size(), b.size());
+    bool trail = false;  // both texts agree up to here, so a lead byte leads in both
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (!trail) {
+            ca = FoldAscii(ca);
+            cb = FoldAscii(cb);
+        }
+        if (ca != cb) return ca < cb ? -1 : 1;
+        trail = !trail && leadBytes && ca >= 0x81 && ca <= 0xFE;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+bool SameTextAscii(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareTextAscii(a, b) == 0; }
+
+std::string_view TrimView(std::string_view s) noexcept
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace qvn
