@@ -6,7 +6,7 @@
 
 #include "lang/XmlFile.h"
 #include "platform/CodePage.h"
-#include "platform/IniFile.h"
+#include "platform/AsciiText.h"
 #include "platform/OsUtils.h"
 
 namespace qvn {

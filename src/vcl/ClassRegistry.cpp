@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/Format.h"
-#include "platform/IniFile.h"
+#include "platform/AsciiText.h"
 
 namespace qvn {
 namespace {
@@ -58,7 +58,7 @@ private:
     // A module brings tens of classes: a list searched in order is all it takes.
     const Entry* Lookup(std::string_view name) const
     {
-        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameTextAscii(e.cls->Name(), name); });
+        auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return SameIdentAscii(e.cls->Name(), name); });
         return it == entries_.end() ? nullptr : &*it;
     }
 

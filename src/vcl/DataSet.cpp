@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/IniFile.h"
+#include "platform/AsciiText.h"
 #include "vcl/DataSource.h"
 #include "vcl/Field.h"
 
@@ -32,7 +32,7 @@ TField* TDataSet::Fields(int index) const
 TField* TDataSet::FindField(std::string_view fieldName) const
 {
     for (TField* f : fields_)
-        if (SameTextAscii(f->FieldName(), fieldName)) return f;
+        if (SameIdentAscii(f->FieldName(), fieldName)) return f;
     return nullptr;
 }
 
