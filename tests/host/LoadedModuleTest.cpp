@@ -14,33 +14,14 @@
 namespace qvn::test {
 namespace {
 
-constexpr const char* kFormClassNotBound = "QVN DLL Internal Error :\rNot Assign \"frmBaseBatchClass\" varible";
-
-struct Edition {
-    const char* name;
-    const char* path;
-};
-
-class LoadedController : public ::testing::TestWithParam<Edition> {
+class LoadedController : public ModuleEditionTest {
 protected:
-    void SetUp() override
-    {
-        module = LoadedModule::Load(GetParam().path);
-        ASSERT_NE(module, nullptr);
-        controller = module->NewController();
-        ASSERT_NE(controller, nullptr);
-        shell.AttachTo(*controller);
-    }
     std::vector<Notification> From(Controller* sender, std::initializer_list<int32_t> codes)
     {
         std::vector<Notification> out;
         for (int32_t code : codes) out.push_back({code, sender});
         return out;
     }
-
-    std::unique_ptr<LoadedModule> module;
-    std::unique_ptr<Controller> controller;
-    NotifyRecorder shell;
 };
 
 TEST_P(LoadedController, ModuleIsNamedForTheProgramInItsOwnEditionFolder)
@@ -139,7 +120,7 @@ TEST_P(LoadedController, InitFormRaisesTheInternalErrorUntilAFormIsBound)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, LoadedController,
-                         ::testing::Values(Edition{"full", QVN_MODULE_FULL}, Edition{"basic", QVN_MODULE_BASIC}),
+                         ::testing::Values(ModuleEdition{"full", QVN_MODULE_FULL}, ModuleEdition{"basic", QVN_MODULE_BASIC}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,6 +2,8 @@
 // A minimal shell for tests: it knows the module only through the shell's
 // header, loads it by path and records what the controller tells it.
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <set>
@@ -64,5 +66,33 @@ private:
 };
 
 std::vector<int32_t> CodesOf(const std::vector<Notification>& notifications);
+
+// What a module answers until its main block bound the form class.
+inline constexpr const char* kFormClassNotBound = "QVN DLL Internal Error :\rNot Assign \"frmBaseBatchClass\" varible";
+
+// One edition's module: its name names the test case, its path loads it.
+struct ModuleEdition {
+    const char* name;
+    const char* path;
+};
+
+// Each test gets its edition's module loaded and one controller of it, whose
+// notifications the shell records. Members go in reverse order, so the module
+// goes last: nothing it made may outlive its code.
+class ModuleEditionTest : public ::testing::TestWithParam<ModuleEdition> {
+protected:
+    void SetUp() override
+    {
+        module = LoadedModule::Load(GetParam().path);
+        ASSERT_NE(module, nullptr);
+        controller = module->NewController();
+        ASSERT_NE(controller, nullptr);
+        shell.AttachTo(*controller);
+    }
+
+    std::unique_ptr<LoadedModule> module;
+    std::unique_ptr<Controller> controller;
+    NotifyRecorder shell;
+};
 
 }  // namespace qvn::test

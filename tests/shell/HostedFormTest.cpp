@@ -19,22 +19,8 @@
 namespace qvn::test {
 namespace {
 
-struct HostedEdition {
-    const char* name;
-    const char* path;
-};
-
-class HostedForm : public ::testing::TestWithParam<HostedEdition> {
+class HostedForm : public ModuleEditionTest {
 protected:
-    void SetUp() override
-    {
-        module = LoadedModule::Load(GetParam().path);
-        ASSERT_NE(module, nullptr);
-        controller = module->NewController();
-        ASSERT_NE(controller, nullptr);
-        shell.AttachTo(*controller);
-    }
-    // The module goes last: nothing it made may outlive its code.
     void TearDown() override
     {
         controller.reset();
@@ -42,9 +28,6 @@ protected:
     }
 
     ShellDialogs dialogs;
-    std::unique_ptr<LoadedModule> module;
-    std::unique_ptr<Controller> controller;
-    NotifyRecorder shell;
 };
 
 TEST_P(HostedForm, LivesInTheShellsApplicationAndGoesWhenTheShellDrainsTheQueue)
@@ -88,8 +71,8 @@ TEST_P(HostedForm, ModalRunGoesThroughTheShellsDialogHost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, HostedForm,
-                         ::testing::Values(HostedEdition{"full", QVN_HOSTED_MODULE_FULL},
-                                           HostedEdition{"basic", QVN_HOSTED_MODULE_BASIC}),
+                         ::testing::Values(ModuleEdition{"full", QVN_HOSTED_MODULE_FULL},
+                                           ModuleEdition{"basic", QVN_HOSTED_MODULE_BASIC}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -20,14 +20,7 @@
 namespace qvn::test {
 namespace {
 
-constexpr const char* kFormClassNotBound = "QVN DLL Internal Error :\rNot Assign \"frmBaseBatchClass\" varible";
-
-struct Edition {
-    const char* name;
-    const char* path;
-};
-
-class ModuleClasses : public ::testing::TestWithParam<Edition> {};
+class ModuleClasses : public ::testing::TestWithParam<ModuleEdition> {};
 
 TEST_P(ModuleClasses, AreRegisteredWhileTheModuleIsLoaded)
 {
@@ -75,7 +68,7 @@ TEST_P(ModuleClasses, ExceptionsFromTheModuleAreTheShellsTypes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ModuleClasses,
-                         ::testing::Values(Edition{"full", QVN_MODULE_FULL}, Edition{"basic", QVN_MODULE_BASIC}),
+                         ::testing::Values(ModuleEdition{"full", QVN_MODULE_FULL}, ModuleEdition{"basic", QVN_MODULE_BASIC}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The first edition loaded keeps the process; the second starts only once the
