@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 
@@ -77,13 +78,11 @@ size_t CharLength(std::string_view s, size_t i, bool leadBytes)
     return 1;
 }
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
 bool StartsWithNoCase(std::string_view s, size_t pos, std::string_view prefix)
 {
     if (s.size() - pos < prefix.size()) return false;
     for (size_t k = 0; k < prefix.size(); ++k)
-        if (UpperAscii(s[pos + k]) != UpperAscii(prefix[k])) return false;
+        if (FoldAscii(s[pos + k]) != FoldAscii(prefix[k])) return false;
     return true;
 }
 
@@ -133,7 +132,7 @@ private:
                 continue;
             }
             const char starter = f[i++];
-            char token = UpperAscii(starter);
+            char token = static_cast<char>(FoldAscii(starter));
             if (token >= 'A' && token <= 'Z') {
                 if (token == 'M' && lastToken == 'H') token = 'N';
                 lastToken = token;
@@ -359,7 +358,7 @@ private:
     static DateOrder OrderOf(std::string_view format)
     {
         for (char c : format) {
-            switch (UpperAscii(c)) {
+            switch (static_cast<char>(FoldAscii(c))) {
             case 'E':
             case 'Y': return DateOrder::YMD;
             case 'M': return DateOrder::MDY;
