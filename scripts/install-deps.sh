@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libxml2-dev libopencc-dev libopencc-data libsqlite3-dev libicu-dev
   locales
+  libcurl4-openssl-dev libcpp-httplib-dev libminizip-dev
+  libmsgpack-cxx-dev libasio-dev libpq-dev postgresql
 )
 packages+=("$@")
 
