@@ -108,15 +108,20 @@ void TClientDataSet::SetIndexName(const std::string& name)
 
 void TClientDataSet::SetIndexFieldNames(const std::string& fields) { UseIndex({}, fields); }
 
-std::vector<int> TClientDataSet::IndexColumns(const std::string& fields) const
+std::vector<int> TClientDataSet::IndexColumns(const std::string& fields, const std::vector<std::string>& columnNames) const
 {
     std::vector<int> columns;
     for (const std::string& name : FieldListNames(fields)) {
-        const int column = ColumnOf(columnNames_, name);
+        const int column = ColumnOf(columnNames, name);
         if (column < 0) throw EDatabaseError(DisplayName() + ": index field '" + name + "' not found");
         columns.push_back(column);
     }
     return columns;
+}
+
+const std::string& TClientDataSet::ActiveIndexFields() const
+{
+    return indexName_.empty() ? indexFieldNames_ : FindIndexDef(indexName_)->Fields;
 }
 
 void TClientDataSet::UseIndex(const std::string& name, const std::string& fields)
@@ -127,7 +132,7 @@ void TClientDataSet::UseIndex(const std::string& name, const std::string& fields
         indexFieldNames_ = fields;
         return;
     }
-    std::vector<int> columns = IndexColumns(spec);  // may raise: the index in use stays
+    std::vector<int> columns = IndexColumns(spec, columnNames_);  // may raise: the index in use stays
     CheckBrowseMode();
     indexName_ = name;
     indexFieldNames_ = fields;
@@ -168,10 +173,29 @@ void TClientDataSet::SetActive(bool on)
 void TClientDataSet::Open()
 {
     if (Active()) return;
+    TDataPacket packet = FetchPacket();
+    // Everything that can refuse the packet runs before anything changes.
+    const std::vector<FieldColumn> bindings = ProgramFieldColumns(packet.FieldNames);
+    std::vector<int> columns = IndexColumns(ActiveIndexFields(), packet.FieldNames);
+
+    columnNames_ = std::move(packet.FieldNames);
+    rows_ = std::move(packet.Rows);
+    indexColumns_ = std::move(columns);
+    if (bindings.empty()) MakeFields();
+    for (const auto& [field, column] : bindings) field->column_ = column;
+    SortRows();
+    cursor_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    SetState(dsBrowse);
+    DataEvent(TDataEvent::DataSetChange);
+}
+
+TDataPacket TClientDataSet::FetchPacket() const
+{
     if (remoteServer_ == nullptr) throw EDatabaseError(DisplayName() + ": no remote server is set");
     const std::string provider = TrimText(providerName_);
     if (provider.empty()) throw EDatabaseError(DisplayName() + ": no provider name is set");
-
     const DispatchPtr server = remoteServer_->AppServer().ToDispatch();
     if (!server) throw EDatabaseError(DisplayName() + ": the remote server holds no server object");
     Variant answer;
@@ -182,43 +206,30 @@ void TClientDataSet::Open()
     } catch (const std::exception& e) {
         throw EDatabaseError(DisplayName() + ": provider '" + provider + "' failed: " + e.what());
     }
-    TDataPacket packet = ReadDataPacket(answer, provider);
+    return ReadDataPacket(answer, provider);
+}
 
-    // Everything that can refuse the packet runs before anything changes.
-    std::vector<std::pair<TClientField*, int>> bindings;
+std::vector<TClientDataSet::FieldColumn> TClientDataSet::ProgramFieldColumns(const std::vector<std::string>& columnNames) const
+{
+    std::vector<FieldColumn> bindings;
     for (int i = 0; i < FieldCount(); ++i) {
         auto* field = dynamic_cast<TClientField*>(Fields(i));
-        if (field == nullptr) throw EDatabaseError(DisplayName() + ": field '" + Fields(i)->FieldName() + "' is not a client field");
-        const int column = ColumnOf(packet.FieldNames, field->FieldName());
+        if (field == nullptr)
+            throw EDatabaseError(DisplayName() + ": field '" + Fields(i)->FieldName() + "' is not a client field");
+        const int column = ColumnOf(columnNames, field->FieldName());
         if (column < 0) throw EDatabaseError(DisplayName() + ": Field '" + field->FieldName() + "' not found");
         bindings.emplace_back(field, column);
     }
-    std::swap(columnNames_, packet.FieldNames);
-    std::vector<int> columns;
-    try {
-        columns = IndexColumns(indexName_.empty() ? indexFieldNames_ : FindIndexDef(indexName_)->Fields);
-    } catch (...) {
-        columnNames_.clear();
-        throw;
-    }
+    return bindings;
+}
 
-    rows_ = std::move(packet.Rows);
-    indexColumns_ = std::move(columns);
-    if (bindings.empty()) {
-        for (size_t c = 0; c < columnNames_.size(); ++c) {
-            auto* field = new TClientField(this, this, columnNames_[c], ColumnType(rows_, c));
-            field->madeByDataSet_ = true;
-            field->column_ = static_cast<int>(c);
-        }
+void TClientDataSet::MakeFields()
+{
+    for (size_t c = 0; c < columnNames_.size(); ++c) {
+        auto* field = new TClientField(this, this, columnNames_[c], ColumnType(rows_, c));
+        field->madeByDataSet_ = true;
+        field->column_ = static_cast<int>(c);
     }
-    for (auto& [field, column] : bindings) field->column_ = column;
-    cursor_ = order_.size();  // no current record to keep
-    SortRows();
-    cursor_ = 0;
-    bof_ = true;
-    eof_ = rows_.empty();
-    SetState(dsBrowse);
-    DataEvent(TDataEvent::DataSetChange);
 }
 
 void TClientDataSet::Close()

@@ -11,9 +11,11 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ClientField.h"
+#include "data/DataPacket.h"
 #include "platform/Strings.h"
 #include "platform/Variant.h"
 #include "vcl/DataSet.h"
@@ -89,12 +91,21 @@ private:
         std::string Fields;
     };
 
+    using FieldColumn = std::pair<TClientField*, int>;
+
+    TDataPacket FetchPacket() const;
+    // The packet column of each field the program made; raises for one the packet lacks.
+    std::vector<FieldColumn> ProgramFieldColumns(const std::vector<std::string>& columnNames) const;
+    // One field per column, for a dataset the program gave none.
+    void MakeFields();
     const Variant& CurrentValue(int column) const;
     Variant& CurrentValueForEdit(int column);
     std::string DisplayName() const;
     void CheckActive() const;
     void CheckBrowseMode();
-    std::vector<int> IndexColumns(const std::string& fields) const;
+    // The packet columns of a field list; raises EDatabaseError for a name the packet lacks.
+    std::vector<int> IndexColumns(const std::string& fields, const std::vector<std::string>& columnNames) const;
+    const std::string& ActiveIndexFields() const;
     const IndexDef* FindIndexDef(const std::string& name) const;
     void UseIndex(const std::string& name, const std::string& fields);
     void SortRows();
