@@ -17,6 +17,7 @@
 #include "db/ConnectionString.h"
 #include "db/NamedParams.h"
 #include "db/RowSet.h"
+#include "platform/Exceptions.h"
 
 namespace qvn {
 
