@@ -25,8 +25,19 @@ TTransaction::~TTransaction()
 
 void TTransaction::Commit()
 {
-    done_ = true;
     db_.Commit();
+    done_ = true;
+}
+
+}  // namespace qvn
+
+namespace qvn {
+
+TRowSet TTransaction::QueryAndCommit(std::string_view sql, const TDbParams& params)
+{
+    TRowSet rows = db_.QueryAndCommit(sql, params);
+    done_ = true;
+    return rows;
 }
 
 }  // namespace qvn

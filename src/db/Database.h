@@ -36,6 +36,11 @@ public:
 
     // Runs a statement that answers rows.
     virtual TRowSet Query(std::string_view sql, const TDbParams& params = {}) = 0;
+    // Runs the last statement of the transaction (rows it answers, e.g. by
+    // RETURNING) and commits; a server gets both in one round trip. When the
+    // statement fails, nothing is committed and the transaction stays open
+    // for the rollback.
+    virtual TRowSet QueryAndCommit(std::string_view sql, const TDbParams& params = {}) = 0;
     // Runs a statement that answers no rows; the number of rows it changed.
     virtual int64_t Execute(std::string_view sql, const TDbParams& params = {}) = 0;
     // Runs several statements without parameters, separated by ";" (schema scripts).
@@ -67,6 +72,8 @@ public:
     TTransaction(const TTransaction&) = delete;
     TTransaction& operator=(const TTransaction&) = delete;
     void Commit();
+    // The transaction's last statement and the commit (TDatabase::QueryAndCommit).
+    TRowSet QueryAndCommit(std::string_view sql, const TDbParams& params = {});
 
 private:
     TDatabase& db_;

@@ -8,28 +8,42 @@ namespace {
 
 constexpr size_t kMaxIdentifierLength = 63;  // PostgreSQL's limit, the lower one
 
-const char* const kDayMaxima =
-    "SELECT (SELECT TC001 FROM ADMTC WHERE TC001 BETWEEN :DAYFIRST AND :DAYLAST ORDER BY TC001 DESC LIMIT 1) AS TCMAX,"
-    " (SELECT TD001 FROM ADMTD WHERE TD001 BETWEEN :DAYFIRST AND :DAYLAST ORDER BY TD001 DESC LIMIT 1) AS TDMAX";
+constexpr const char* kNoticeColumns =
+    "INSERT INTO ADMTC (TC001, TC002, TC003, TC004, TC005, TC006, TC007, TC008, TC009, COMPANY, CREATOR, CREATE_DATE, FLAG)";
 
-const char* const kInsert =
-    "INSERT INTO ADMTC (TC001, TC002, TC003, TC004, TC005, TC006, TC007, TC008, TC009, COMPANY, CREATOR, CREATE_DATE, FLAG)"
-    " VALUES (:TC001, :TC002, :TC003, :TC004, :TC005, :TC006, :TC007, :TC008, :TC009, :COMPANY, :CREATOR, :CREATE_DATE, :FLAG)";
+// The day's highest counter of a table, from the end of its primary key.
+std::string DayCounter(const char* table, const char* column)
+{
+    return std::string("COALESCE((SELECT CAST(substr(") + column + ", 9) AS INTEGER) FROM " + table + " WHERE " + column +
+           " BETWEEN :DAYFIRST AND :DAYLAST ORDER BY " + column + " DESC LIMIT 1), 0)";
+}
+
+std::string NumberedInsert(const char* number, const char* greatest, const char* flag)
+{
+    return std::string(kNoticeColumns) + " SELECT " + number +
+           ", :TC002, :TC003, :TC004, :TC005, :TC006, :TC007, :TC008, :TC009, :COMPANY, :CREATOR, :CREATE_DATE, " + flag +
+           " FROM (SELECT " + greatest + "(" + DayCounter("ADMTC", "TC001") + ", " + DayCounter("ADMTD", "TD001") +
+           ") + 1 AS NEXTNO) AS NUMBERING WHERE NEXTNO <= 999999 RETURNING TC001";
+}
+
+// %f is seconds with milliseconds ("SS.SSS"); the point goes.
+constexpr const char* kSQLiteStamp = "SELECT replace(strftime('%Y%m%d%H%M%f', 'now', 'localtime'), '.', '') AS DATEX";
 
 const TNoticeStatements kSQLite{
-    // %f is seconds with milliseconds ("SS.SSS"); the point goes.
-    "SELECT replace(strftime('%Y%m%d%H%M%f', 'now', 'localtime'), '.', '') AS DATEX",
-    "",
-    kDayMaxima,
-    kInsert,
+    kSQLiteStamp,
+    kSQLiteStamp,
+    NumberedInsert(":DAY || printf('%06d', NEXTNO)", "max", ":FLAG"),
 };
 
 const TNoticeStatements kPostgreSQL{
     "SELECT to_char(clock_timestamp(), 'YYYYMMDDHH24MISSMS') AS DATEX",
-    // The key stands for "numbering of ADMTC"; any writer that numbers takes it.
-    "SELECT pg_advisory_xact_lock(582001) AS LOCKED",
-    kDayMaxima,
-    kInsert,
+    // The key stands for "numbering of ADMTC"; any writer that numbers takes
+    // it. The lock's subquery is not merged into the outer one (its function
+    // is volatile), so the time is read after the lock has been granted.
+    "SELECT to_char(clock_timestamp(), 'YYYYMMDDHH24MISSMS') AS DATEX"
+    " FROM (SELECT pg_advisory_xact_lock(582001) AS LOCKED) AS NUMBERING",
+    // Parameters in a SELECT list have no column to take their type from.
+    NumberedInsert("CAST(:DAY AS VARCHAR) || lpad(CAST(NEXTNO AS VARCHAR), 6, '0')", "GREATEST", "CAST(:FLAG AS INTEGER)"),
 };
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }

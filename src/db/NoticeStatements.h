@@ -14,15 +14,17 @@ namespace qvn {
 struct TNoticeStatements {
     // Column DATEX: the server's local time "YYYYMMDDHHNNSSZZZ" (17 digits).
     std::string ServerStamp;
-    // Held until the transaction ends, so that one writer at a time numbers
-    // (empty where starting the transaction takes the write lock already).
-    std::string NumberingLock;
-    // Columns TCMAX and TDMAX: the highest number of ADMTC and of ADMTD
-    // between :DAYFIRST and :DAYLAST (Null when there is none); read from
-    // the end of the numbers' unique index, never by a scan.
-    std::string DayMaxima;
-    // Parameters :TC001 ... :TC009, :COMPANY, :CREATOR, :CREATE_DATE, :FLAG.
-    std::string Insert;
+    // The same, read once this connection holds the numbering lock, which it
+    // keeps until the transaction ends, so that one writer at a time numbers
+    // (on SQLite starting the transaction has taken the write lock already).
+    std::string LockedServerStamp;
+    // Numbers and inserts one notice; answers its number (column TC001), or
+    // no row when the day has no number left. The number is :DAY followed by
+    // one above the highest six-digit counter of ADMTC and of ADMTD between
+    // :DAYFIRST and :DAYLAST, each read from the end of the table's index of
+    // numbers, never by a scan. The other parameters are the row's columns
+    // :TC002 ... :TC009, :COMPANY, :CREATOR, :CREATE_DATE and :FLAG.
+    std::string NumberedInsert;
 };
 
 const TNoticeStatements& NoticeStatements(TDbKind kind);

@@ -15,7 +15,6 @@ constexpr const char* kCompletionDefinitionKind = "6";
 constexpr int kInsertAttempts = 5;
 constexpr int kStampLength = 17;
 constexpr int kDayLength = 8;
-constexpr int kCounterLength = 6;
 constexpr int kMaxCounter = 999999;
 
 std::string UpperAscii(std::string_view text)
@@ -31,28 +30,7 @@ bool IsDigits(std::string_view text)
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The counter of a day's highest number; 0 when there is none.
-int CounterOf(std::string_view day, const Variant& highest)
-{
-    const std::string number = highest.IsNull() ? std::string() : highest.ToString();
-    if (number.empty()) return 0;
-    const std::string_view counter = std::string_view(number).substr(std::min(number.size(), size_t{kDayLength}));
-    if (number.size() != size_t{kDayLength + kCounterLength} || !number.starts_with(day) || !IsDigits(counter))
-        throw EDatabaseError("Notice number \"" + number + "\" is not a number of day " + std::string(day));
-    return std::stoi(std::string(counter));
-}
-
 }  // namespace
-
-std::string NextNoticeNumber(std::string_view day, const Variant& highestNotice, const Variant& highestHandled)
-{
-    const int next = std::max(CounterOf(day, highestNotice), CounterOf(day, highestHandled)) + 1;
-    if (next > kMaxCounter)
-        throw EDatabaseError("No notice number left for day " + std::string(day) + ": " + std::to_string(kMaxCounter) +
-                             " notices have been written");
-    std::string counter = std::to_string(next);
-    return std::string(day) + std::string(kCounterLength - counter.size(), '0') + counter;
-}
 
 std::vector<TNoticeDefinition> TNoticeWriter::ReadDefinitions(std::string_view companyDb, std::string_view programId)
 {
@@ -80,19 +58,17 @@ TWrittenNotice TNoticeWriter::InsertOnce(const TNotice& notice)
 {
     const TNoticeStatements& sql = NoticeStatements(db_.Kind());
     TTransaction transaction(db_);
-    if (!sql.NumberingLock.empty()) db_.Query(sql.NumberingLock);
-
-    TRowSet now = db_.Query(sql.ServerStamp);
+    TRowSet now = db_.Query(sql.LockedServerStamp);
     TWrittenNotice written;
     written.Stamp = now.FieldAsString("DATEX");
     if (written.Stamp.size() != size_t{kStampLength} || !IsDigits(written.Stamp))
         throw EDatabaseError("The database server's time \"" + written.Stamp + "\" is not a time stamp");
     const std::string day = written.Stamp.substr(0, kDayLength);
 
-    TRowSet maxima = db_.Query(sql.DayMaxima, {{"DAYFIRST", Variant(day + "000000")}, {"DAYLAST", Variant(day + "999999")}});
-    written.Number = NextNoticeNumber(day, maxima.FieldByName("TCMAX"), maxima.FieldByName("TDMAX"));
-
-    db_.Execute(sql.Insert, {{"TC001", Variant(written.Number)},
+    TRowSet numbered = transaction.QueryAndCommit(
+        sql.NumberedInsert, {{"DAY", Variant(day)},
+                             {"DAYFIRST", Variant(day + "000000")},
+                             {"DAYLAST", Variant(day + "999999")},
                              {"TC002", Variant(notice.UserID)},
                              {"TC003", Variant(notice.Receivers)},
                              {"TC004", Variant(written.Stamp)},
@@ -105,7 +81,10 @@ TWrittenNotice TNoticeWriter::InsertOnce(const TNotice& notice)
                              {"CREATOR", Variant(notice.UserID)},
                              {"CREATE_DATE", Variant(written.Stamp)},
                              {"FLAG", Variant(1)}});
-    transaction.Commit();
+    if (numbered.Eof())
+        throw EDatabaseError("No notice number left for day " + day + ": " + std::to_string(kMaxCounter) +
+                             " notices have been written");
+    written.Number = numbered.FieldAsString("TC001");
     return written;
 }
 

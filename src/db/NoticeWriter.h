@@ -39,11 +39,6 @@ struct TWrittenNotice {
     std::string Stamp;   // TC004 and CREATE_DATE
 };
 
-// The number after the day's highest ones (Null, Empty or "" when the table
-// has none). EDatabaseError when the day's counter is used up or a highest
-// number is not a number of that day.
-std::string NextNoticeNumber(std::string_view day, const Variant& highestNotice, const Variant& highestHandled);
-
 class TNoticeWriter {
 public:
     explicit TNoticeWriter(TDatabase& db) : db_(db) {}

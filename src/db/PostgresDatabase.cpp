@@ -78,9 +78,10 @@ void TPostgresDatabase::Raise(PGresult* result)
     const std::string sqlState = state ? state : "";
     PQclear(result);
     if (PQstatus(conn_) == CONNECTION_BAD) {
-        // The server went away: the prepared statements went with it, and the
-        // next statement tries a fresh connection.
+        // The server went away: the prepared statements and the transaction
+        // went with it, and the next statement tries a fresh connection.
         statements_.clear();
+        beginPending_ = false;
         PQreset(conn_);
     }
     if (sqlState == "23505") throw EDbUniqueViolation(message);
@@ -100,7 +101,7 @@ const TPostgresDatabase::Prepared& TPostgresDatabase::Prepare(std::string_view s
     return statements_.emplace(key, std::move(p)).first->second;
 }
 
-PGresult* TPostgresDatabase::Run(std::string_view sql, const TDbParams& params)
+PGresult* TPostgresDatabase::Run(std::string_view sql, const TDbParams& params, bool commit)
 {
     const Prepared& p = Prepare(sql);
     std::vector<std::optional<std::string>> texts;
@@ -109,6 +110,7 @@ PGresult* TPostgresDatabase::Run(std::string_view sql, const TDbParams& params)
     std::vector<const char*> values;
     values.reserve(texts.size());
     for (const auto& t : texts) values.push_back(t ? t->c_str() : nullptr);
+    if (beginPending_ || commit) return RunPipelined(p, values, commit);
     PGresult* result = PQexecPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
                                       nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
@@ -116,9 +118,58 @@ PGresult* TPostgresDatabase::Run(std::string_view sql, const TDbParams& params)
     return result;
 }
 
+PGresult* TPostgresDatabase::RunPipelined(const Prepared& p, const std::vector<const char*>& values, bool commit)
+{
+    const bool begin = beginPending_;
+    beginPending_ = false;
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    if (sent && begin) sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent)
+        sent = PQsendQueryPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                                   0) == 1;
+    if (sent && commit) sent = PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent) sent = PQpipelineSync(conn_) == 1;
+    // One answer per query sent, each followed by a null result, then the end
+    // of the pipeline. After a failure the remaining queries answer "aborted".
+    const int statementAnswer = begin ? 1 : 0;
+    PGresult* answer = nullptr;
+    PGresult* failure = nullptr;
+    int answers = 0;
+    for (int nulls = 0; sent && nulls < 2;) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        const int index = answers++;
+        if (status == PGRES_FATAL_ERROR && !failure) {
+            failure = r;
+        } else if (index == statementAnswer && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
+            answer = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    PQexitPipelineMode(conn_);
+    if (failure || !answer) {
+        PQclear(answer);
+        Raise(failure);
+    }
+    return answer;
+}
+
 PGresult* TPostgresDatabase::RunPlain(const std::string& sql)
 {
-    PGresult* result = PQexec(conn_, sql.c_str());
+    const std::string text = beginPending_ ? "BEGIN; " + sql : sql;
+    beginPending_ = false;
+    PGresult* result = PQexec(conn_, text.c_str());
     const ExecStatusType status = PQresultStatus(result);
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Raise(result);
     return result;
@@ -126,16 +177,28 @@ PGresult* TPostgresDatabase::RunPlain(const std::string& sql)
 
 TRowSet TPostgresDatabase::Query(std::string_view sql, const TDbParams& params)
 {
-    const ResultGuard guard{Run(sql, params)};
-    const int columns = PQnfields(guard.Result);
+    const ResultGuard guard{Run(sql, params, false)};
+    return RowsOf(guard.Result);
+}
+
+TRowSet TPostgresDatabase::QueryAndCommit(std::string_view sql, const TDbParams& params)
+{
+    if (!InTransaction()) throw EDatabaseError("No transaction is active");
+    const ResultGuard guard{Run(sql, params, true)};
+    return RowsOf(guard.Result);
+}
+
+TRowSet TPostgresDatabase::RowsOf(const pg_result* result)
+{
+    const int columns = PQnfields(result);
     std::vector<std::string> names;
-    for (int i = 0; i < columns; ++i) names.emplace_back(PQfname(guard.Result, i));
+    for (int i = 0; i < columns; ++i) names.emplace_back(PQfname(result, i));
     TRowSet rows(std::move(names));
-    const int count = PQntuples(guard.Result);
+    const int count = PQntuples(result);
     for (int r = 0; r < count; ++r) {
         std::vector<Variant> values;
         values.reserve(static_cast<size_t>(columns));
-        for (int c = 0; c < columns; ++c) values.push_back(FieldValue(guard.Result, r, c));
+        for (int c = 0; c < columns; ++c) values.push_back(FieldValue(result, r, c));
         rows.AddRow(std::move(values));
     }
     return rows;
@@ -143,7 +206,7 @@ TRowSet TPostgresDatabase::Query(std::string_view sql, const TDbParams& params)
 
 int64_t TPostgresDatabase::Execute(std::string_view sql, const TDbParams& params)
 {
-    const ResultGuard guard{Run(sql, params)};
+    const ResultGuard guard{Run(sql, params, false)};
     return std::strtoll(PQcmdTuples(guard.Result), nullptr, 10);
 }
 
@@ -154,11 +217,16 @@ void TPostgresDatabase::ExecuteScript(std::string_view script)
 
 void TPostgresDatabase::StartTransaction()
 {
-    const ResultGuard guard{RunPlain("BEGIN")};
+    if (InTransaction()) throw EDatabaseError("A transaction is already active");
+    beginPending_ = true;
 }
 
 void TPostgresDatabase::Commit()
 {
+    if (beginPending_) {
+        beginPending_ = false;
+        return;
+    }
     const ResultGuard guard{RunPlain("COMMIT")};
     // A transaction in which a statement failed ends with COMMIT as well, but is rolled back.
     if (std::strcmp(PQcmdStatus(guard.Result), "ROLLBACK") == 0)
@@ -167,6 +235,7 @@ void TPostgresDatabase::Commit()
 
 void TPostgresDatabase::Rollback()
 {
+    beginPending_ = false;
     if (InTransaction()) {
         const ResultGuard guard{RunPlain("ROLLBACK")};
     }
@@ -174,6 +243,7 @@ void TPostgresDatabase::Rollback()
 
 bool TPostgresDatabase::InTransaction() const
 {
+    if (beginPending_) return true;
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }

@@ -158,6 +158,14 @@ TRowSet TSQLiteDatabase::Query(std::string_view sql, const TDbParams& params)
     return rows;
 }
 
+TRowSet TSQLiteDatabase::QueryAndCommit(std::string_view sql, const TDbParams& params)
+{
+    if (!InTransaction()) throw EDatabaseError("No transaction is active");
+    TRowSet rows = Query(sql, params);
+    Commit();
+    return rows;
+}
+
 int64_t TSQLiteDatabase::Execute(std::string_view sql, const TDbParams& params)
 {
     Prepared& p = Prepare(sql);

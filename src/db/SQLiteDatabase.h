@@ -21,6 +21,7 @@ public:
 
     TDbKind Kind() const override { return TDbKind::SQLite; }
     TRowSet Query(std::string_view sql, const TDbParams& params) override;
+    TRowSet QueryAndCommit(std::string_view sql, const TDbParams& params) override;
     int64_t Execute(std::string_view sql, const TDbParams& params) override;
     void ExecuteScript(std::string_view script) override;
     void StartTransaction() override;

@@ -9,10 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "db/Database.h"
 #include "support/TempDir.h"
+
+namespace qvn {
+// Failure messages name the kind instead of printing its bytes.
+inline void PrintTo(TDbKind kind, std::ostream* os) { *os << (kind == TDbKind::PostgreSQL ? "PostgreSQL" : "SQLite"); }
+}  // namespace qvn
 
 namespace qvn::test {
 

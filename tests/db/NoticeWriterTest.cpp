@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 #include <latch>
 #include <thread>
 
@@ -74,15 +75,32 @@ TEST_P(NoticeWriterTest, TheFirstNoticeOfADayIsNumberOneAndCarriesTheServerTime)
 
 TEST_P(NoticeWriterTest, TheNextNumberFollowsTheHigherOfTheDaysNoticesAndHandledNotices)
 {
-    // Other days' numbers, higher and lower, do not count.
-    AddNumber("ADMTC", day_ + "000007");
-    AddNumber("ADMTD", day_ + "000011");
-    AddNumber("ADMTC", "19991231000500");
-    AddNumber("ADMTD", "99991231000900");
-
+    struct Case {
+        std::vector<const char*> notices, handled;  // counters of the day
+        const char* next;
+    };
+    const Case cases[] = {
+        {{"000007"}, {"000011"}, "000012"},
+        {{"000011", "000002"}, {"000007"}, "000012"},
+        {{}, {"000003"}, "000004"},
+        {{"099999"}, {}, "100000"},
+        {{"999998"}, {"000001"}, "999999"},
+    };
     TNoticeWriter writer(*db_);
-    EXPECT_EQ(writer.Insert(SampleNotice()).Number, day_ + "000012");
-    EXPECT_EQ(writer.Insert(SampleNotice()).Number, day_ + "000013");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        db_->ExecuteScript("DELETE FROM ADMTC; DELETE FROM ADMTD");
+        for (const char* n : c.notices) AddNumber("ADMTC", day_ + n);
+        for (const char* n : c.handled) AddNumber("ADMTD", day_ + n);
+        // Other days' numbers, higher and lower, do not count.
+        AddNumber("ADMTC", "19991231000500");
+        AddNumber("ADMTD", "99991231000900");
+        EXPECT_EQ(writer.Insert(SampleNotice()).Number, day_ + c.next);
+    }
+    // Two notices in a row take consecutive numbers.
+    db_->ExecuteScript("DELETE FROM ADMTC; DELETE FROM ADMTD");
+    EXPECT_EQ(writer.Insert(SampleNotice()).Number, day_ + "000001");
+    EXPECT_EQ(writer.Insert(SampleNotice()).Number, day_ + "000002");
 }
 
 TEST_P(NoticeWriterTest, ADayWithoutNumbersLeftRefusesTheNoticeAndWritesNothing)
@@ -168,35 +186,6 @@ TEST_P(NoticeWriterTest, ACompanyDatabaseNameThatIsNoPlainIdentifierIsRefused)
 }
 
 QVN_INSTANTIATE_DB_TEST(NoticeWriterTest);
-
-TEST(NextNoticeNumberTest, CountsOnFromTheDaysHighestNumberWithinSixDigits)
-{
-    const Variant none = Variant::Null();
-    struct Case {
-        Variant notices, handled;
-        const char* next;  // nullptr: refused
-    };
-    const Case cases[] = {
-        {none, none, "20261212000001"},
-        {Variant(), Variant(""), "20261212000001"},
-        {Variant("20261212000007"), Variant("20261212000011"), "20261212000012"},
-        {Variant("20261212000011"), none, "20261212000012"},
-        {Variant("20261212099999"), none, "20261212100000"},
-        {Variant("20261212999998"), none, "20261212999999"},
-        {Variant("20261212999999"), none, nullptr},
-        {none, Variant("20261212999999"), nullptr},
-        {Variant("20261211000003"), none, nullptr},
-        {Variant("2026121200001"), none, nullptr},
-        {Variant("20261212x00001"), none, nullptr},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.notices.ToString() + " / " + c.handled.ToString());
-        if (c.next)
-            EXPECT_EQ(NextNoticeNumber("20261212", c.notices, c.handled), c.next);
-        else
-            EXPECT_THROW(NextNoticeNumber("20261212", c.notices, c.handled), EDatabaseError);
-    }
-}
 
 }  // namespace
 }  // namespace qvn::test
