@@ -4,6 +4,7 @@
 
 #include "db/DbErrors.h"
 #include "db/NoticeStatements.h"
+#include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
 
 namespace qvn {
@@ -16,14 +17,6 @@ constexpr int kInsertAttempts = 5;
 constexpr int kStampLength = 17;
 constexpr int kDayLength = 8;
 constexpr int kMaxCounter = 999999;
-
-std::string UpperAscii(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 bool IsDigits(std::string_view text)
 {

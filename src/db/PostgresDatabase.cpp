@@ -74,6 +74,7 @@ void TPostgresDatabase::Raise(PGresult* result)
 {
     AnsiString message = EngineMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
     if (message.empty()) message = EngineMessage(PQerrorMessage(conn_));
+    if (message.empty()) message = "The database server gave no answer to the statement";
     const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     const std::string sqlState = state ? state : "";
     PQclear(result);

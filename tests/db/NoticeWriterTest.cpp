@@ -13,6 +13,7 @@
 #include "db/NoticeWriter.h"
 #include "platform/DateTime.h"
 #include "support/ErrorOf.h"
+#include "support/ProcessState.h"
 
 namespace qvn::test {
 namespace {
@@ -51,10 +52,12 @@ protected:
 TEST_P(NoticeWriterTest, TheFirstNoticeOfADayIsNumberOneAndCarriesTheServerTime)
 {
     // The client's clock is far off: the stamp must come from the database server.
-    SetClock([] { return EncodeDate(2001, 2, 3); });
-    TNoticeWriter writer(*db_);
-    const TWrittenNotice written = writer.Insert(SampleNotice());
-    SetClock(nullptr);
+    TWrittenNotice written;
+    {
+        const ScopedClock farOff([] { return EncodeDate(2001, 2, 3); });
+        TNoticeWriter writer(*db_);
+        written = writer.Insert(SampleNotice());
+    }
 
     EXPECT_EQ(written.Number, day_ + "000001");
     ASSERT_EQ(written.Stamp.size(), 17u);
