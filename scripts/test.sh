@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test; the database tests
+# run against SQLite and against a throw-away PostgreSQL cluster that lives
+# for this run only (scripts/pg-test-cluster.sh), stopped however the tests end.
 # Usage: scripts/test.sh [build-dir] [extra cmake args...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
 scripts/build.sh "$dir" "$@"
+pg_env=$(scripts/pg-test-cluster.sh start)
+eval "$pg_env"
+trap 'scripts/pg-test-cluster.sh stop "${QVN_PG_TEST_CLUSTER:-}"' EXIT
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"

@@ -16,14 +16,6 @@ namespace {
 // The platform reads the user name into a 32-byte buffer.
 constexpr size_t kMaxUserNameLength = 31;
 
-std::string UpperAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
-
 std::string ProfileUserName()
 {
     std::string name = LoginUserName();

@@ -1,0 +1,257 @@
+#include "db/PostgresDatabase.h"
+
+#include <libpq-fe.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "db/DbErrors.h"
+#include "db/DbText.h"
+
+namespace qvn {
+
+namespace {
+
+// Type numbers of the built-in types that do not arrive as text.
+constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700, kFloat8Oid = 701,
+              kNumericOid = 1700;
+
+void IgnoreNotice(void*, const char*) {}
+
+struct ResultGuard {
+    PGresult* Result;
+    ~ResultGuard() { PQclear(Result); }
+};
+
+Variant FieldValue(const PGresult* result, int row, int column)
+{
+    if (PQgetisnull(result, row, column)) return Variant::Null();
+    const char* text = PQgetvalue(result, row, column);
+    switch (PQftype(result, column)) {
+    case kBoolOid:
+        return Variant(text[0] == 't');
+    case kInt2Oid:
+    case kInt4Oid:
+        return Variant(static_cast<int>(std::strtol(text, nullptr, 10)));
+    case kInt8Oid:
+        return Variant(static_cast<int64_t>(std::strtoll(text, nullptr, 10)));
+    case kFloat4Oid:
+    case kFloat8Oid:
+    case kNumericOid:
+        return Variant(std::strtod(text, nullptr));
+    default:
+        return Variant(WideString::FromUtf8(std::string_view(text, static_cast<size_t>(PQgetlength(result, row, column)))));
+    }
+}
+
+}  // namespace
+
+TPostgresDatabase::TPostgresDatabase(const std::string& uri)
+{
+    conn_ = PQconnectdb(uri.c_str());
+    if (!conn_) throw EDatabaseError("Cannot connect to the database: out of memory");
+    if (PQstatus(conn_) != CONNECTION_OK) {
+        const AnsiString message = EngineMessage(PQerrorMessage(conn_));
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw EDatabaseError("Cannot connect to the database: " + message);
+    }
+    PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+    if (PQsetClientEncoding(conn_, "UTF8") != 0) {
+        const AnsiString message = EngineMessage(PQerrorMessage(conn_));
+        PQfinish(conn_);
+        conn_ = nullptr;
+        throw EDatabaseError("Cannot connect to the database: " + message);
+    }
+}
+
+TPostgresDatabase::~TPostgresDatabase()
+{
+    PQfinish(conn_);
+}
+
+void TPostgresDatabase::Raise(PGresult* result)
+{
+    AnsiString message = EngineMessage(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
+    if (message.empty()) message = EngineMessage(PQerrorMessage(conn_));
+    if (message.empty()) message = "The database server gave no answer to the statement";
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const std::string sqlState = state ? state : "";
+    PQclear(result);
+    if (PQstatus(conn_) == CONNECTION_BAD) {
+        // The server went away: the prepared statements and the transaction
+        // went with it, and the next statement tries a fresh connection.
+        statements_.clear();
+        beginPending_ = false;
+        PQreset(conn_);
+    }
+    if (sqlState == "23505") throw EDbUniqueViolation(message);
+    if (sqlState == "55P03") throw EDbLockTimeout(message);
+    throw EDatabaseError(message);
+}
+
+const TPostgresDatabase::Prepared& TPostgresDatabase::Prepare(std::string_view sql)
+{
+    const std::string key(sql);
+    if (auto found = statements_.find(key); found != statements_.end()) return found->second;
+    TParsedSql parsed = ParseNamedParams(sql, TMarkerStyle::Dollar);
+    Prepared p{"qvn_" + std::to_string(++nextStatement_), std::move(parsed.Names)};
+    PGresult* result = PQprepare(conn_, p.Name.c_str(), parsed.Text.c_str(), static_cast<int>(p.Names.size()), nullptr);
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) Raise(result);
+    PQclear(result);
+    return statements_.emplace(key, std::move(p)).first->second;
+}
+
+PGresult* TPostgresDatabase::Run(std::string_view sql, const TDbParams& params, bool commit)
+{
+    const Prepared& p = Prepare(sql);
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(p.Names.size());
+    for (const std::string& name : p.Names) texts.push_back(ParamUtf8(params.Get(name), name));
+    std::vector<const char*> values;
+    values.reserve(texts.size());
+    for (const auto& t : texts) values.push_back(t ? t->c_str() : nullptr);
+    if (beginPending_ || commit) return RunPipelined(p, values, commit);
+    PGresult* result = PQexecPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                                      nullptr, 0);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Raise(result);
+    return result;
+}
+
+PGresult* TPostgresDatabase::RunPipelined(const Prepared& p, const std::vector<const char*>& values, bool commit)
+{
+    const bool begin = beginPending_;
+    beginPending_ = false;
+    bool sent = PQenterPipelineMode(conn_) == 1;
+    if (sent && begin) sent = PQsendQueryParams(conn_, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent)
+        sent = PQsendQueryPrepared(conn_, p.Name.c_str(), static_cast<int>(values.size()), values.data(), nullptr, nullptr,
+                                   0) == 1;
+    if (sent && commit) sent = PQsendQueryParams(conn_, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    if (sent) sent = PQpipelineSync(conn_) == 1;
+    // One answer per query sent, each followed by a null result, then the end
+    // of the pipeline. After a failure the remaining queries answer "aborted".
+    const int statementAnswer = begin ? 1 : 0;
+    PGresult* answer = nullptr;
+    PGresult* failure = nullptr;
+    int answers = 0;
+    for (int nulls = 0; sent && nulls < 2;) {
+        PGresult* r = PQgetResult(conn_);
+        if (!r) {
+            if (PQstatus(conn_) == CONNECTION_BAD) break;
+            ++nulls;
+            continue;
+        }
+        nulls = 0;
+        const ExecStatusType status = PQresultStatus(r);
+        if (status == PGRES_PIPELINE_SYNC) {
+            PQclear(r);
+            break;
+        }
+        const int index = answers++;
+        if (status == PGRES_FATAL_ERROR && !failure) {
+            failure = r;
+        } else if (index == statementAnswer && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
+            answer = r;
+        } else {
+            PQclear(r);
+        }
+    }
+    PQexitPipelineMode(conn_);
+    if (failure || !answer) {
+        PQclear(answer);
+        Raise(failure);
+    }
+    return answer;
+}
+
+PGresult* TPostgresDatabase::RunPlain(const std::string& sql)
+{
+    const std::string text = beginPending_ ? "BEGIN; " + sql : sql;
+    beginPending_ = false;
+    PGresult* result = PQexec(conn_, text.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) Raise(result);
+    return result;
+}
+
+TRowSet TPostgresDatabase::Query(std::string_view sql, const TDbParams& params)
+{
+    const ResultGuard guard{Run(sql, params, false)};
+    return RowsOf(guard.Result);
+}
+
+TRowSet TPostgresDatabase::QueryAndCommit(std::string_view sql, const TDbParams& params)
+{
+    if (!InTransaction()) throw EDatabaseError("No transaction is active");
+    const ResultGuard guard{Run(sql, params, true)};
+    return RowsOf(guard.Result);
+}
+
+TRowSet TPostgresDatabase::RowsOf(const pg_result* result)
+{
+    const int columns = PQnfields(result);
+    std::vector<std::string> names;
+    for (int i = 0; i < columns; ++i) names.emplace_back(PQfname(result, i));
+    TRowSet rows(std::move(names));
+    const int count = PQntuples(result);
+    for (int r = 0; r < count; ++r) {
+        std::vector<Variant> values;
+        values.reserve(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) values.push_back(FieldValue(result, r, c));
+        rows.AddRow(std::move(values));
+    }
+    return rows;
+}
+
+int64_t TPostgresDatabase::Execute(std::string_view sql, const TDbParams& params)
+{
+    const ResultGuard guard{Run(sql, params, false)};
+    return std::strtoll(PQcmdTuples(guard.Result), nullptr, 10);
+}
+
+void TPostgresDatabase::ExecuteScript(std::string_view script)
+{
+    const ResultGuard guard{RunPlain(std::string(script))};
+}
+
+void TPostgresDatabase::StartTransaction()
+{
+    if (InTransaction()) throw EDatabaseError("A transaction is already active");
+    beginPending_ = true;
+}
+
+void TPostgresDatabase::Commit()
+{
+    if (beginPending_) {
+        beginPending_ = false;
+        return;
+    }
+    const ResultGuard guard{RunPlain("COMMIT")};
+    // A transaction in which a statement failed ends with COMMIT as well, but is rolled back.
+    if (std::strcmp(PQcmdStatus(guard.Result), "ROLLBACK") == 0)
+        throw EDatabaseError("The transaction was rolled back: a statement in it had failed");
+}
+
+void TPostgresDatabase::Rollback()
+{
+    beginPending_ = false;
+    if (InTransaction()) {
+        const ResultGuard guard{RunPlain("ROLLBACK")};
+    }
+}
+
+bool TPostgresDatabase::InTransaction() const
+{
+    if (beginPending_) return true;
+    const PGTransactionStatusType status = PQtransactionStatus(conn_);
+    return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+void TPostgresDatabase::SetLockTimeout(int milliseconds)
+{
+    const ResultGuard guard{RunPlain("SET lock_timeout = " + std::to_string(milliseconds < 0 ? 0 : milliseconds))};
+}
+
+}  // namespace qvn
