@@ -62,6 +62,26 @@ struct BufferFree {
     void operator()(xmlBuffer* b) const { xmlBufferFree(b); }
 };
 
+// The elements an expression selects around context (a node of doc), in document order.
+std::vector<XmlElement> SelectElementsFrom(xmlDoc* doc, xmlNode* context, std::string_view xpath)
+{
+    std::vector<XmlElement> elements;
+    if (doc == nullptr || context == nullptr) return elements;
+    std::unique_ptr<xmlXPathContext, XPathContextFree> xpathContext(xmlXPathNewContext(doc));
+    if (!xpathContext) return elements;
+    xpathContext->error = IgnoreXPathError;
+    xpathContext->node = context;
+    std::unique_ptr<xmlXPathObject, XPathObjectFree> result(
+        xmlXPathEvalExpression(Xml(std::string(xpath)), xpathContext.get()));
+    if (!result || result->type != XPATH_NODESET || xmlXPathNodeSetIsEmpty(result->nodesetval)) return elements;
+    xmlXPathNodeSetSort(result->nodesetval);
+    for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
+        xmlNode* node = result->nodesetval->nodeTab[i];
+        if (node->type == XML_ELEMENT_NODE) elements.emplace_back(node);
+    }
+    return elements;
+}
+
 }  // namespace
 
 std::string XmlAttribute::Name() const
@@ -99,6 +119,11 @@ XmlElement XmlElement::AppendElement(std::string_view name)
     return XmlElement(xmlNewChild(node_, nullptr, Xml(std::string(name)), nullptr));
 }
 
+std::vector<XmlElement> XmlElement::SelectElements(std::string_view xpath) const
+{
+    return node_ == nullptr ? std::vector<XmlElement>() : SelectElementsFrom(node_->doc, node_, xpath);
+}
+
 XmlDocument::~XmlDocument()
 {
     if (doc_ != nullptr) xmlFreeDoc(doc_);
@@ -133,6 +158,11 @@ std::optional<WideString> XmlDocument::SelectSingleText(std::string_view xpath) 
     xmlNode* first = result->nodesetval->nodeTab[0];
     if (first->type != XML_ATTRIBUTE_NODE) return WideString();
     return TakeText(xmlNodeGetContent(first));
+}
+
+std::vector<XmlElement> XmlDocument::SelectElements(std::string_view xpath) const
+{
+    return SelectElementsFrom(doc_, reinterpret_cast<xmlNode*>(doc_), xpath);
 }
 
 WideString XmlDocument::ElementXml(XmlElement element) const

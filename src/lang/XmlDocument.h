@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Strings.h"
 
@@ -43,6 +44,9 @@ public:
     // so attributes are written in the order they were first set.
     void SetAttribute(std::string_view name, const WideString& value);
     XmlElement AppendElement(std::string_view name);
+    // The elements the XPath 1.0 expression selects with this element as the
+    // context node, in document order; none when it is not valid XPath.
+    std::vector<XmlElement> SelectElements(std::string_view xpath) const;
     _xmlNode* Handle() const { return node_; }
     friend bool operator==(const XmlElement&, const XmlElement&) = default;
 
@@ -68,6 +72,8 @@ public:
     // text of an attribute, the empty text for any other node; nothing when
     // the expression selects nothing or is not valid XPath.
     std::optional<WideString> SelectSingleText(std::string_view xpath) const;
+    // The elements the expression selects from the document node, in document order.
+    std::vector<XmlElement> SelectElements(std::string_view xpath) const;
     // The element and its content as XML: no declaration, no whitespace added,
     // empty elements self-closing, attributes in their order, values escaped.
     WideString ElementXml(XmlElement element) const;

@@ -27,6 +27,9 @@ public:
     template <typename Fn>
     Fn Function(const char* name) const { return reinterpret_cast<Fn>(Symbol(name)); }
     void Close();
+    // Forgets the library without unloading it: it stays loaded for the rest
+    // of the process (for libraries whose own start-up must run only once).
+    void KeepLoaded() { handle_ = nullptr; }
     const std::string& LastError() const { return lastError_; }
 
 private:

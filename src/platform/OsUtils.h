@@ -18,6 +18,8 @@ std::string TempFolder();
 std::string ModuleFileName(const void* addressInModule);
 // Full path of the running executable.
 std::string ExecutableFileName();
+// The last argument the program was started with; empty when it had none.
+std::string LastCommandLineArgument();
 
 // Path text helpers.
 std::string NormalisePathSeparators(std::string_view path);  // '\' -> '/'

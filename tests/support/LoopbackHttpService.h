@@ -1,0 +1,44 @@
+#pragma once
+// A web service on the loopback interface for the tests of web-service
+// calls: it answers every POST with the reply it was given and records what
+// it received. A held reply is sent only when the service stops, so a
+// client's time limit runs out first.
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qvn::test {
+
+class LoopbackHttpService {
+public:
+    struct Request {
+        std::string Path;
+        std::string Method;  // the X-WebService-Method header
+        std::string ContentType;
+        std::string Body;
+    };
+    struct Reply {
+        int Status = 200;
+        std::string Body;
+        std::string ContentType = "text/xml; charset=UTF-8";
+        bool Hold = false;
+    };
+
+    LoopbackHttpService();
+    ~LoopbackHttpService();
+    LoopbackHttpService(const LoopbackHttpService&) = delete;
+    LoopbackHttpService& operator=(const LoopbackHttpService&) = delete;
+
+    void Answer(Reply reply);
+    // "http://127.0.0.1:<port>/ws"
+    std::string Address() const;
+    std::vector<Request> Requests() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace qvn::test
