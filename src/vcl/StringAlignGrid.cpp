@@ -189,8 +189,9 @@ void TStringAlignGrid::KeyDown(Word& key, TShiftState shift)
 
 void TStringAlignGrid::KeyPress(char& key)
 {
+    const TControlLink alive = Link();
     TStringGrid::KeyPress(key);
-    if (key == 0) return;
+    if (!alive || key == 0) return;
     const TColumnEditor* editor = CurrentEditor();
     if (editor == nullptr) return;
     if (editor->Kind == ceCheckBox) {
