@@ -27,12 +27,15 @@ LoopbackHttpService::LoopbackHttpService() : state_(std::make_unique<State>())
         s.requests.push_back({request.path, request.get_header_value("X-WebService-Method"),
                               request.get_header_value("Content-Type"), request.body});
         const Reply reply = s.reply;
+        if (reply.WhileAnswering) reply.WhileAnswering();
         if (reply.Hold) s.released.wait_for(lock, std::chrono::seconds(30), [&s] { return s.stopping; });
         response.status = reply.Status;
         response.set_content(reply.Body, reply.ContentType.c_str());
     });
     s.port = s.server.bind_to_any_port("127.0.0.1");
     s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+    // Stopping a server that has not started listening yet would not stop it.
+    while (!s.server.is_running()) std::this_thread::yield();
 }
 
 LoopbackHttpService::~LoopbackHttpService()

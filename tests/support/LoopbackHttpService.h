@@ -4,9 +4,11 @@
 // it received. A held reply is sent only when the service stops, so a
 // client's time limit runs out first.
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvn::test {
@@ -20,10 +22,15 @@ public:
         std::string Body;
     };
     struct Reply {
+        Reply(int status = 200, std::string body = {}, std::string contentType = "text/xml; charset=UTF-8",
+              bool hold = false)
+            : Status(status), Body(std::move(body)), ContentType(std::move(contentType)), Hold(hold) {}
         int Status = 200;
         std::string Body;
-        std::string ContentType = "text/xml; charset=UTF-8";
+        std::string ContentType;
         bool Hold = false;
+        // Runs on the service's thread while the client waits for the reply.
+        std::function<void()> WhileAnswering;
     };
 
     LoopbackHttpService();
