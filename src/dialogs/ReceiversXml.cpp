@@ -24,26 +24,9 @@ Receiver ReceiverOf(XmlElement element)
                     GetAttr(element, "Mail"), GetAttr(element, "Type"), GetAttr(element, "Msg")};
 }
 
-// XML cannot carry the control characters other than tab and the line
-// breaks, not even as references: one of them would make the whole list
-// unreadable. (No byte below 0x20 is part of a double-byte character.)
-AnsiString XmlCharacters(const AnsiString& value)
+void SetAttrUnlessEmpty(XmlElement element, std::string_view name, const AnsiString& value)
 {
-    AnsiString kept;
-    kept.reserve(value.size());
-    for (char c : value)
-        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') kept += c;
-    return kept;
-}
-
-void SetText(XmlElement element, std::string_view name, const AnsiString& value)
-{
-    SetAttr(element, name, XmlCharacters(value));
-}
-
-void SetTextUnlessEmpty(XmlElement element, std::string_view name, const AnsiString& value)
-{
-    if (!value.empty()) SetText(element, name, value);
+    if (!value.empty()) SetAttr(element, name, value);
 }
 
 }  // namespace
@@ -82,11 +65,11 @@ AnsiString WriteReceiversXml(const std::vector<Receiver>& receivers)
         if (id.empty()) continue;
         const XmlElement element = ChildElement(root, "R" + std::to_string(++written), true);
         SetAttr(element, "ID", id);
-        SetText(element, "Name", receiver.Name);
-        SetTextUnlessEmpty(element, "Mob", receiver.Mob);
-        SetTextUnlessEmpty(element, "Mail", receiver.Mail);
-        SetTextUnlessEmpty(element, "Type", receiver.Type);
-        SetText(element, "Msg", receiver.Msg);
+        SetAttr(element, "Name", receiver.Name);
+        SetAttrUnlessEmpty(element, "Mob", receiver.Mob);
+        SetAttrUnlessEmpty(element, "Mail", receiver.Mail);
+        SetAttrUnlessEmpty(element, "Type", receiver.Type);
+        SetAttr(element, "Msg", receiver.Msg);
     }
     if (written == 0) return kNobody;
     return declaration + ElementXmlText(doc, root);
