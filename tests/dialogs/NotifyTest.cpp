@@ -5,6 +5,7 @@
 
 #include "dialogs/NotifyCF.h"
 #include "dialogs/PortalUser.h"
+#include "platform/CodePage.h"
 #include "support/LoopbackHttpService.h"
 #include "support/TempDir.h"
 #include "support/ProcessState.h"
@@ -284,6 +285,29 @@ TEST_F(NotifyTest, ReceiverCellsHintAtTheLookupKey)
     EXPECT_EQ(hintAt(1, 1), "");
     grid_->SetOptions(grid_->Options() - TGridOptions{goEditing});
     EXPECT_EQ(hintAt(0, 1), "");
+}
+
+// A Traditional Chinese installation: the kind list and the texts are Big5,
+// and the receivers XML says so.
+TEST_F(NotifyTest, UnderCodePage950TheXmlIsBig5AndSaysSo)
+{
+    test::ScopedProcessCodePage big5(950);
+    install_.WriteFile("client/ZentorC.ini", "[CodePage]\nUICodePage=950\n");
+    TfrmNotify* dialog = OpenDialog("N");
+    const AnsiString kind = dialog->QvConverter()->GBToBig5(kSystemUser);
+    ASSERT_NE(kind, kSystemUser);
+    EXPECT_EQ(grid_->ColEditor(4).PickList, std::vector<AnsiString>{kind});
+    const AnsiString name = *FromWide(WideString(u8"張三"), CP_BIG5);
+    grid_->SetCells(0, 1, "u01");
+    grid_->SetCells(1, 1, name);
+    grid_->FocusCell(4, 1);
+    robot.Type(grid_, "1");
+    EXPECT_EQ(grid_->Cells(4, 1), kind);
+    const AnsiString xml = dialog->ReceiversXml();
+    EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"Big5\"?><Root><R1 ID=\"u01\" Name=\"" + name +
+                       "\" Type=\"1\" Msg=\"NNN\"/></Root>");
+    dialog->ReadReceivers(xml);
+    EXPECT_EQ(grid_->Rows(1)->CommaText(), "u01," + name + ",,," + kind + ",N,N,N");
 }
 
 class NotifyPortalTest : public NotifyTest {
