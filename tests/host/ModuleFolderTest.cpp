@@ -60,4 +60,16 @@ TEST(ModuleFolderTest, LibrariesLoadedByNameSitBesideEachEdition)
     }
 }
 
+// The web-service library belongs to the notification dialogs, which only the
+// full edition has.
+TEST(ModuleFolderTest, OnlyTheFullEditionHasTheWebServiceLibrary)
+{
+    const std::filesystem::path full = std::filesystem::path(QVN_MODULE_FULL).parent_path() / "CallWebService.so";
+    void* lib = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib, nullptr) << full;
+    EXPECT_NE(dlsym(lib, "CallWebServiceFx"), nullptr);
+    dlclose(lib);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(QVN_MODULE_BASIC).parent_path() / "CallWebService.so"));
+}
+
 }  // namespace
