@@ -4,6 +4,7 @@
 #include "dialogs/PortalRequest.h"
 #include "dialogs/XmlHelpers.h"
 #include "lang/QVForm.h"
+#include "platform/AsciiText.h"
 #include "vcl/MessageDialog.h"
 
 namespace qvn {
@@ -23,12 +24,14 @@ AnsiString FirstAttribute(const XmlDocument& doc, const char* xpath, std::string
 
 AnsiString GetPortalUsers(TQVForm& dialog, const PortalAccess& access, const WebServiceOptions& options)
 {
-    if (access.Address.empty()) return {};
+    // The address comes from a fixed-width column, blank-padded.
+    const std::string address = TrimText(access.Address);
+    if (address.empty()) return {};
     const AnsiString request =
         PortalUsersRequest(access.User, access.Organization, PortalLocale(dialog.GetSystemCodePage()));
     AnsiString answer;
     try {
-        answer = InvokeWebService(access.Address, kPortalUsersMethod, request, options);
+        answer = InvokeWebService(address, kPortalUsersMethod, request, options);
     } catch (const Exception& e) {
         ShowPortalError(dialog, kPortalError + e.Message() + "\n\rResult:" + answer);
         return {};

@@ -15,7 +15,7 @@ class TQVForm;
 
 // Where the directory is and who asks for it.
 struct PortalAccess {
-    AnsiString Address;       // the portal's web service; empty: no portal
+    AnsiString Address;       // the portal's web service; empty or blank: no portal
     AnsiString User;          // the logged-in user's ID
     AnsiString Organization;  // the logged-in company
 };

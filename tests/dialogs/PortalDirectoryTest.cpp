@@ -86,7 +86,8 @@ TEST_F(GetPortalUsersTest, SendsTheRequestAndReturnsASuccessfulAnswer)
     const std::string answer = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Response><Status code=\"0\"/>"
                                "<Record><Field name=\"Id\" value=\"u1\"/></Record></Response>";
     service_.Answer({200, answer});
-    const AnsiString got = GetPortalUsers(*dialog_, Access());
+    // Blank-padded as the option table keeps it.
+    const AnsiString got = GetPortalUsers(*dialog_, {" " + service_.Address() + "    ", "U01", "QVN"});
     EXPECT_EQ(got, "<?xml version=\"1.0\" encoding=\"GB2312\"?><Response><Status code=\"0\"/>"
                    "<Record><Field name=\"Id\" value=\"u1\"/></Record></Response>");
     ASSERT_EQ(service_.Requests().size(), 1u);
@@ -136,7 +137,7 @@ TEST_F(GetPortalUsersTest, FailuresGiveAnEmptyAnswerAndTheirMessage)
 
 TEST_F(GetPortalUsersTest, NoAddressOrUnreachablePortal)
 {
-    EXPECT_EQ(GetPortalUsers(*dialog_, {"", "U01", "QVN"}), "");
+    for (const char* blank : {"", "     "}) EXPECT_EQ(GetPortalUsers(*dialog_, {blank, "U01", "QVN"}), "");
     EXPECT_TRUE(robot_.Dialogs().empty());
     robot_.ExpectErrorDialog();
     EXPECT_EQ(GetPortalUsers(*dialog_, {"http://127.0.0.1:1/ws", "U01", "QVN"}), "");
