@@ -6,6 +6,7 @@
 
 #include "dialogs/PortalDirectory.h"
 #include "dialogs/PortalUser.h"
+#include "platform/AsciiText.h"
 #include "platform/ScopeExit.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Memo.h"
@@ -132,8 +133,9 @@ void TfrmNotify::FormCreate(TObject* sender)
 
 void TfrmNotify::Open(const AnsiString& portalFlag, const AnsiString& portalAddress, const AnsiString& currentXml)
 {
-    portalAddress_ = portalAddress;
-    portalInUse_ = portalFlag == "Y" && !portalAddress.empty();
+    // Both come from fixed-width columns, padded with blanks.
+    portalAddress_ = TrimText(portalAddress);
+    portalInUse_ = TrimText(portalFlag) == "Y" && !portalAddress_.empty();
 
     // The kind list keeps the one kind receivers can be looked up as.
     TStrings* kinds = me01_->Lines();

@@ -37,7 +37,7 @@ public:
     void FormCreate(TObject* sender) override;
 
     // Readies the dialog for the portal flag ("Y": the portal is started) and
-    // address, and fills the grid from the receivers XML.
+    // address (both trimmed), and fills the grid from the receivers XML.
     void Open(const AnsiString& portalFlag, const AnsiString& portalAddress, const AnsiString& currentXml);
     bool PortalInUse() const { return portalInUse_; }
 

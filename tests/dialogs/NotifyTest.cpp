@@ -76,7 +76,8 @@ TEST_F(NotifyTest, OpensWithTheDesignedGridAndOneReceiverKind)
         const char* kind;
     };
     for (const Case& c : {Case{"N", "", kSystemUser}, Case{"Y", "", kSystemUser}, Case{"N", "http://portal/ws", kSystemUser},
-                          Case{"Y", "http://portal/ws", kPortalUser}}) {
+                          Case{"Y", "http://portal/ws", kPortalUser}, Case{"Y  ", " http://portal/ws  ", kPortalUser},
+                          Case{"Y", "   ", kSystemUser}}) {
         TfrmNotify* dialog = OpenDialog("N", c.flag, c.address);
         EXPECT_EQ(dialog->me01()->Lines()->Text(), std::string(c.kind) + "\r\n") << c.flag << " " << c.address;
         EXPECT_EQ(grid_->ColEditor(4).PickList, std::vector<AnsiString>{c.kind});
