@@ -110,7 +110,16 @@ AnsiString GetAttr(XmlElement element, std::string_view name)
 
 void SetAttr(XmlElement element, std::string_view name, const AnsiString& value)
 {
-    element.SetAttribute(name, AnsiToWide(value));
+    element.SetAttribute(name, AnsiToWide(XmlCharacters(value)));
+}
+
+AnsiString XmlCharacters(std::string_view text)
+{
+    AnsiString kept;
+    kept.reserve(text.size());
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r') kept += c;
+    return kept;
 }
 
 AnsiString ElementXmlText(const XmlDocument& doc, XmlElement element) { return WideToAnsi(doc.ElementXml(element)); }

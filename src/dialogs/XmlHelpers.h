@@ -37,7 +37,13 @@ XmlElement ChildElement(XmlElement node, std::string_view path, bool create);
 
 // The attribute's value in the process code page; empty when it is absent.
 AnsiString GetAttr(XmlElement element, std::string_view name);
+// Sets the characters of value that XML can carry (see XmlCharacters).
 void SetAttr(XmlElement element, std::string_view name, const AnsiString& value);
+
+// The text without the control characters XML cannot carry, not even as
+// references (all below 0x20 but tab, LF and CR): one of them would make the
+// whole document unreadable. No byte below 0x20 belongs to a double-byte character.
+AnsiString XmlCharacters(std::string_view text);
 
 // The element and its content as XML text in the process code page.
 AnsiString ElementXmlText(const XmlDocument& doc, XmlElement element);

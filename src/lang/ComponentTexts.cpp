@@ -5,6 +5,7 @@
 #include "vcl/Grids.h"
 #include "vcl/ListView.h"
 #include "vcl/Menus.h"
+#include "vcl/StringAlignGrid.h"
 #include "vcl/TabSet.h"
 #include "vcl/TreeView.h"
 
@@ -37,6 +38,14 @@ void ConvertStringGrid(TStringGrid* grid, const TextConversion& convert)
             const AnsiString text = grid->Cells(c, r);
             if (!text.empty()) grid->SetCells(c, r, convert(text));
         }
+    auto* aligned = dynamic_cast<TStringAlignGrid*>(grid);
+    if (aligned == nullptr) return;
+    for (int c = 0; c < aligned->ColCount(); ++c) {
+        TColumnEditor editor = aligned->ColEditor(c);
+        if (editor.PickList.empty()) continue;
+        for (AnsiString& line : editor.PickList) line = convert(line);
+        aligned->SetColEditor(c, editor);
+    }
 }
 
 }  // namespace

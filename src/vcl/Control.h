@@ -125,6 +125,13 @@ public:
 
     const AnsiString& Hint() const { return hint_; }
     void SetHint(const AnsiString& hint) { hint_ = hint; }
+    // The hint for the pointer resting at a client point: the Hint, unless
+    // the control has parts with hints of their own (grid cells).
+    virtual AnsiString HintAt(TPoint clientPos)
+    {
+        (void)clientPos;
+        return hint_;
+    }
     bool ShowHint() const { return showHint_; }
     void SetShowHint(bool on);
     bool ParentShowHint() const { return parentShowHint_; }

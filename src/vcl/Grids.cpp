@@ -1,6 +1,7 @@
 #include "vcl/Grids.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "vcl/PropTable.h"
 
@@ -154,6 +155,15 @@ TGridRect TCustomGrid::Selection() const
 {
     if (options_.Contains(goRowSelect)) return TGridRect{fixedCols_, row_, colCount_ - 1, row_};
     return TGridRect{col_, row_, col_, row_};
+}
+
+void TCustomGrid::DeleteRow(int row)
+{
+    if (row < 0 || row >= rowCount_) IndexError();
+    if (rowCount_ == 1) return;
+    MoveRowToEnd(row);
+    std::rotate(rowHeights_.begin() + row, rowHeights_.begin() + row + 1, rowHeights_.end());
+    ChangeSize(colCount_, rowCount_ - 1);
 }
 
 void TCustomGrid::SetEditorMode(bool on)
@@ -454,6 +464,12 @@ void TStringGrid::ResizeStore(int colCount, int rowCount)
         for (int c = 0; c < cols; ++c)
             fresh[static_cast<size_t>(r) * static_cast<size_t>(colCount) + static_cast<size_t>(c)] = std::move(At(c, r));
     cells_.swap(fresh);
+}
+
+void TStringGrid::MoveRowToEnd(int row)
+{
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(Slot(0, row));
+    std::rotate(first, first + ColCount(), cells_.end());
 }
 
 AnsiString TStringGrid::Cells(int col, int row) const { return Inside(col, row) ? At(col, row).text : AnsiString(); }

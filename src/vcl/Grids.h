@@ -14,6 +14,9 @@
 // (through GetEditText / SetEditText), so typing into the grid edits the
 // current cell.
 //
+// Deleting a row moves the rows below it up; the current cell keeps its
+// place, so it lands on the row that moved into it.
+//
 // Headless geometry: no scrolling; cell (c, r) starts after the widths (and
 // heights) of the cells before it, each followed by a GridLineWidth line.
 
@@ -111,6 +114,11 @@ public:
     bool FocusCell(int col, int row);
     TGridRect Selection() const;
 
+    // Raises EInvalidGridOperation for a row outside the grid. A grid keeps
+    // at least one row: deleting the only one does nothing. Fixed rows shrink
+    // as with any smaller RowCount.
+    void DeleteRow(int row);
+
     bool EditorMode() const { return editorMode_; }
     // Only with goEditing.
     void SetEditorMode(bool on);
@@ -139,6 +147,11 @@ protected:
         (void)colCount;
         (void)rowCount;
     }
+    // Before a row is deleted: the store moves that row behind the last one,
+    // which the size change that follows then drops.
+    virtual void MoveRowToEnd(int row) { (void)row; }
+    // Editing is on and whole rows are not selected.
+    bool CanEditCurrent() const;
     [[noreturn]] static void IndexError();
 
     AnsiString GetTextBuf() const override;
@@ -149,7 +162,6 @@ protected:
 
 private:
     void ChangeSize(int colCount, int rowCount);
-    bool CanEditCurrent() const;
     void ClampCurrent();
     void MoveByKey(Word key, TShiftState shift);
 
@@ -214,7 +226,9 @@ public:
     explicit TStringGrid(TComponent* owner);
     ~TStringGrid() override;
 
-    AnsiString Cells(int col, int row) const;
+    // A grid with cell controls reads some cells through them (a check box
+    // cell reads as its checked or unchecked value).
+    virtual AnsiString Cells(int col, int row) const;
     void SetCells(int col, int row, const AnsiString& text);
     TObject* Objects(int col, int row) const;
     void SetObjects(int col, int row, TObject* object);
@@ -232,6 +246,7 @@ protected:
     AnsiString GetEditText(int col, int row) override;
     void SetEditText(int col, int row, const AnsiString& value) override;
     void ResizeStore(int colCount, int rowCount) override;
+    void MoveRowToEnd(int row) override;
 
 private:
     struct Cell {

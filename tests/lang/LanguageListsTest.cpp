@@ -15,6 +15,7 @@
 #include "vcl/ListView.h"
 #include "vcl/Memo.h"
 #include "vcl/Menus.h"
+#include "vcl/StringAlignGrid.h"
 #include "vcl/TabSet.h"
 #include "vcl/TreeView.h"
 #include "vcl/VclTestKit.h"
@@ -213,9 +214,12 @@ TEST_F(LanguageListsTest, WholeFormConversionReachesEveryKindOfList)
     tabs->Tabs()->Add("基本");
     tabs->Tabs()->Add("系统");
     tabs->SetTabIndex(1);
-    auto* grid = new TStringGrid(form);
+    auto* grid = new TStringAlignGrid(form);
     grid->SetParent(form);
     grid->SetCells(1, 1, "金额");
+    TStringList kinds;
+    kinds.Add("1.系统用户");
+    grid->SetColEditor(2, TColumnEditor::PickListOf(kinds));
     auto* menu = new TPopupMenu(form);
     auto* panel = new TSelectPanel(form);
     panel->SetName("sp02");
@@ -238,6 +242,7 @@ TEST_F(LanguageListsTest, WholeFormConversionReachesEveryKindOfList)
     EXPECT_EQ(tabs->Tabs()->Get(1), big5("系统"));
     EXPECT_EQ(tabs->TabIndex(), 1);
     EXPECT_EQ(grid->Cells(1, 1), big5("金额"));
+    EXPECT_EQ(grid->ColEditor(2).PickList, std::vector<AnsiString>{big5("1.系统用户")}) << "a pick list is a text too";
     EXPECT_TRUE(menu->OwnerDraw());
 }
 

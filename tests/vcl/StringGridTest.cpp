@@ -115,6 +115,26 @@ TEST_F(StringGridTest, ColumnsAndRowsAreStringListsOverTheCells)
     EXPECT_NE(ErrorOf<EStringListError>([&] { col2->Get(0); }), "<no error>");
 }
 
+TEST_F(StringGridTest, DeletingARowMovesTheRowsBelowUp)
+{
+    grid->SetRowHeights(2, 30);
+    grid->FocusCell(3, 1);
+    grid->DeleteRow(1);
+    EXPECT_EQ(grid->RowCount(), 2);
+    EXPECT_EQ(grid->Rows(1)->CommaText(), "\"0,2\",\"1,2\",\"2,2\",\"3,2\"");
+    EXPECT_EQ(grid->RowHeights(1), 30) << "the height moves with its row";
+    EXPECT_EQ(grid->Row(), 1) << "the current cell is on the row that moved up";
+    EXPECT_EQ(ErrorOf<EInvalidGridOperation>([&] { grid->DeleteRow(2); }), "Grid index out of range");
+
+    grid->DeleteRow(1);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->FixedRows(), 0) << "as with any smaller row count";
+    EXPECT_EQ(grid->Cells(0, 0), "0,0");
+    grid->DeleteRow(0);
+    EXPECT_EQ(grid->RowCount(), 1) << "the last row stays";
+    EXPECT_EQ(grid->Cells(0, 0), "0,0");
+}
+
 TEST_F(StringGridTest, CurrentCellMovesByKeysAndOnSelectCellCanRefuse)
 {
     robot.Focus(grid);
