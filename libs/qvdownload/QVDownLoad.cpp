@@ -4,7 +4,7 @@
 #include <string>
 
 #include "DownloadAddress.h"
-#include "FileStamp.h"
+#include "LocalFileStamp.h"
 #include "HttpFetch.h"
 #include "ZipExtract.h"
 

@@ -1,11 +1,9 @@
-#include "FileStamp.h"
-
-#include <sys/stat.h>
+#include "util/FileStamp.h"
 
 #include <cctype>
 #include <vector>
 
-namespace qvn::download {
+namespace qvn {
 namespace {
 
 std::vector<std::string_view> DigitGroups(std::string_view text)
@@ -60,7 +58,7 @@ std::optional<std::time_t> LocalTime(int year, int month, int day, int hour, int
 
 }  // namespace
 
-std::optional<std::time_t> ParseStamp(std::string_view stamp)
+std::optional<std::time_t> ParseFileStamp(std::string_view stamp)
 {
     while (!stamp.empty() && static_cast<unsigned char>(stamp.front()) <= ' ') stamp.remove_prefix(1);
     while (!stamp.empty() && static_cast<unsigned char>(stamp.back()) <= ' ') stamp.remove_suffix(1);
@@ -79,12 +77,4 @@ std::optional<std::time_t> ParseStamp(std::string_view stamp)
     return LocalTime(Number(g[0]), Number(g[1]), Number(g[2]), hour, minute, second);
 }
 
-bool LocalFileOutdated(std::string_view stamp, const std::string& localFile)
-{
-    struct stat st {};
-    if (::stat(localFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
-    const std::optional<std::time_t> serverTime = ParseStamp(stamp);
-    return serverTime.has_value() && *serverTime > st.st_mtime;
-}
-
-}  // namespace qvn::download
+}  // namespace qvn
