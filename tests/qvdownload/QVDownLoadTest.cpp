@@ -24,17 +24,14 @@ namespace fs = std::filesystem;
 namespace qvn::test {
 namespace {
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second)
+// The stamp text of a moment, as the server writes it.
+std::string StampOf(std::time_t when, const char* format = "%Y/%m/%d %H:%M:%S")
 {
     std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return std::mktime(&tm);
+    localtime_r(&when, &tm);
+    char text[64];
+    std::strftime(text, sizeof text, format, &tm);
+    return text;
 }
 
 void SetModified(const std::string& file, std::time_t when)
@@ -56,30 +53,32 @@ TEST(CompareFileToDown, AStampLaterThanTheLocalFileOrAMissingFileCallsForANewCop
 {
     TempDir dir;
     const std::string local = dir.Write("VKLB58S.so", "old");
-    SetModified(local, LocalTime(2024, 3, 1, 12, 0, 0));
+    const std::time_t modified = 1709294400;  // 2024-03-01 12:00:00 UTC
+    SetModified(local, modified);
     const std::string missing = dir.Folder() + "absent.so";
     struct Case {
-        const char* stamp;
+        std::string stamp;
         const std::string* file;
         int outdated;
     };
     const Case cases[] = {
-        {"2024/03/01 12:00:01", &local, 1},
-        {"2024-03-01 12:00:01.250", &local, 1},
-        {"20240301120001", &local, 1},
-        {"2024/03/01 12:00:00", &local, 0},
-        {"2024/02/29 23:59:59", &local, 0},
+        {StampOf(modified + 1), &local, 1},
+        {StampOf(modified + 1, "%Y-%m-%d %H:%M:%S.250"), &local, 1},
+        {StampOf(modified + 1, "%Y%m%d%H%M%S"), &local, 1},
+        {StampOf(modified), &local, 0},
+        {StampOf(modified - 86400), &local, 0},
         // Empty or malformed stamps keep a file that exists.
         {"", &local, 0},
         {"garbage", &local, 0},
-        {"2024/02/30 12:00:00", &local, 0},
-        {"2024/03/01 25:00:00", &local, 0},
-        {"2024//03/01 12:00:00", &local, 0},
+        {"2099/02/30 12:00:00", &local, 0},
+        {"2099/03/01 25:00:00", &local, 0},
+        {"2099//03/01 12:00:00", &local, 0},
+        {"2099/03/01", &local, 0},
         {"", &missing, 1},
         {"2000/01/01 00:00:00", &missing, 1},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CompareFileToDown(c.stamp, c.file->c_str()), c.outdated) << c.stamp << " " << *c.file;
+        EXPECT_EQ(CompareFileToDown(c.stamp.c_str(), c.file->c_str()), c.outdated) << c.stamp << " " << *c.file;
     EXPECT_EQ(CompareFileToDown(nullptr, local.c_str()), 0);
     EXPECT_EQ(CompareFileToDown("2030/01/01 00:00:00", nullptr), 0);
     // A folder is no program file: it is replaced by one.

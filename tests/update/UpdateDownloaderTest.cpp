@@ -21,7 +21,7 @@
 #include "update/LoopbackUpdateServer.h"
 #include "update/TestZip.h"
 #include "update/UpdateDownloader.h"
-#include "update/UpdateLog.h"
+#include "update/UpdateAlertLines.h"
 #include "vcl/HeadlessDialogHost.h"
 
 namespace fs = std::filesystem;
@@ -38,16 +38,6 @@ std::vector<std::string> FilesIn(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string LastAlertLine()
-{
-    std::ifstream in(UpdateAlertLogFileName());
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    if (!last.empty() && last.back() == '\r') last.pop_back();
-    return last;
 }
 
 bool CanCreateFileIn(const std::string& folder)
@@ -183,7 +173,7 @@ TEST_F(UpdateDownloaderTest, WithoutTheSwitchNothingIsComparedOrFetched)
     SwitchTo(nullptr);
     std::string message;
     EXPECT_TRUE(Update(kNewerInfo, message));
-    EXPECT_TRUE(LastAlertLine().ends_with("] Read Upgrader Registry Error: No UPGRADER_REGISTRY_PATH")) << LastAlertLine();
+    EXPECT_TRUE(LastUpdateAlertLine().ends_with("] Read Upgrader Registry Error: No UPGRADER_REGISTRY_PATH")) << LastUpdateAlertLine();
     EXPECT_TRUE(server_.RequestedPaths().empty());
     ExpectOldFileWholeAndNothingLeftBehind("switch off");
 
@@ -219,7 +209,7 @@ TEST_F(UpdateDownloaderTest, FailuresKeepTheOldFileWholeAndReportTheFileAndTheRe
         EXPECT_FALSE(Update(kNewerInfo, message)) << c.what;
         EXPECT_TRUE(message.starts_with(c.prefix + local_ + "] failed. ")) << c.what << ": " << message;
         EXPECT_NE(message.find(c.reason), std::string::npos) << c.what << ": " << message;
-        EXPECT_TRUE(LastAlertLine().ends_with("] " + message)) << c.what;
+        EXPECT_TRUE(LastUpdateAlertLine().ends_with("] " + message)) << c.what;
         ExpectOldFileWholeAndNothingLeftBehind(c.what);
     }
 }
@@ -253,7 +243,7 @@ TEST_F(UpdateDownloaderTest, ANetworkFileIsNotUpdated)
     const std::string networkFile = "\\\\server\\share\\VKLB58S.so";
     EXPECT_FALSE(UpdateServerProgram(kNewerInfo, networkFile, message, false));
     EXPECT_EQ(message, "Net File can't update![" + networkFile + "]");
-    EXPECT_TRUE(LastAlertLine().ends_with("] " + message));
+    EXPECT_TRUE(LastUpdateAlertLine().ends_with("] " + message));
     EXPECT_TRUE(server_.RequestedPaths().empty());
 }
 

@@ -10,20 +10,10 @@
 #include "platform/Format.h"
 #include "support/TempDir.h"
 #include "update/UpdateDownloader.h"
-#include "update/UpdateLog.h"
+#include "update/UpdateAlertLines.h"
 
 namespace qvn::test {
 namespace {
-
-std::string LastAlertLine()
-{
-    std::ifstream in(UpdateAlertLogFileName());
-    std::string line, last;
-    while (std::getline(in, line))
-        if (!line.empty()) last = line;
-    if (!last.empty() && last.back() == '\r') last.pop_back();
-    return last;
-}
 
 TEST(DownloadLibrary, AMissingFunctionFailsTheUpdateWithItsName)
 {
@@ -37,7 +27,7 @@ TEST(DownloadLibrary, AMissingFunctionFailsTheUpdateWithItsName)
     EXPECT_FALSE(UpdateServerProgram("<Modify>2030/01/01 00:00:00</Modify><Path>/srv/VKLB58S.so</Path>", local,
                                      message, false));
     EXPECT_EQ(message, Format(QVN_EXPECTED_UPDATE_MESSAGE, {local}));
-    EXPECT_TRUE(LastAlertLine().ends_with("] " + message)) << LastAlertLine();
+    EXPECT_TRUE(LastUpdateAlertLine().ends_with("] " + message)) << LastUpdateAlertLine();
     EXPECT_EQ(dir.Read("local/VKLB58S.so"), "old library");
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "tmp"));
 }
