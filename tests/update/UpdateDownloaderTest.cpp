@@ -160,6 +160,12 @@ TEST_F(UpdateDownloaderTest, AMissingLocalFileIsFetchedAndAnEmptyStampKeepsAnExi
     ServeZip({{"vklb58s.so", "fetched"}});
     EXPECT_TRUE(Update("Path = 'D:\\Zentor\\S_PKG\\VKLB58S.so'", message)) << message;
     EXPECT_EQ(dir_.Read("local/VKLB58S.so"), "fetched");
+
+    // Without a path the file is looked for at the top of the update server.
+    fs::remove(local_);
+    server_.Serve("/update/vklb58s.so.zip", {200, MakeZip({{"VKLB58S.so", "from the top"}})});
+    EXPECT_TRUE(Update("<Modify>2030/01/01 00:00:00</Modify>", message)) << message;
+    EXPECT_EQ(dir_.Read("local/VKLB58S.so"), "from the top");
 }
 
 TEST_F(UpdateDownloaderTest, WithoutTheSwitchNothingIsComparedOrFetched)
