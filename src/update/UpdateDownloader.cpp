@@ -81,9 +81,10 @@ void Update(std::string_view stamp, std::string_view remoteFolder, const std::st
     RepeatUntilDone([&](std::string& message) { return library.DownLoadFile(remote + ".zip", zip, message); },
                     "DownLoad new file[%s] failed. %s", localFile, interactive);
     const std::optional<std::time_t> stampTime = ParseFileStamp(stamp);
-    RepeatUntilDone(
-        [&](std::string& message) { return UnpackInto(library, zip, folder.Path(), localFile, stampTime, message); },
-                    "Unzip new file[%s] failed. %s", localFile, interactive);
+    const auto unpack = [&](std::string& message) {
+        return UnpackInto(library, zip, folder.Path(), localFile, stampTime, message);
+    };
+    RepeatUntilDone(unpack, "Unzip new file[%s] failed. %s", localFile, interactive);
 }
 
 }  // namespace
