@@ -92,7 +92,13 @@ int WriteErrorLines(const std::exception& e)
 
 std::string AlertLogFileName(std::string_view logName, std::string_view period)
 {
-    std::string name = AlertLogBase() + "Log/Alert_" + std::string(logName) + "_" + PeriodStamp(period, Now());
+    return AlertLogFileNameUnder(AlertLogBase(), logName, period);
+}
+
+std::string AlertLogFileNameUnder(std::string_view baseFolder, std::string_view logName, std::string_view period)
+{
+    std::string name = IncludeTrailingPathDelimiter(baseFolder) + "Log/Alert_" + std::string(logName) + "_" +
+                       PeriodStamp(period, Now());
     if (logName.find('.') == std::string_view::npos) name += ".log";
     return name;
 }
@@ -119,8 +125,18 @@ std::string GeneratorAlertFileName()
 bool WriteAlertLog(std::string_view logName, std::string_view text, std::string_view period)
 {
     try {
+        return WriteAlertLogUnder(AlertLogBase(), logName, text, period);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool WriteAlertLogUnder(std::string_view baseFolder, std::string_view logName, std::string_view text,
+                        std::string_view period)
+{
+    try {
         const std::string line = "[" + FormatDateTime("YYYY/MM/DD hh:nn:ss:zzz", Now()) + "] " + std::string(text);
-        return AppendLine(AlertLogFileName(logName, period), line);
+        return AppendLine(AlertLogFileNameUnder(baseFolder, logName, period), line);
     } catch (...) {
         return false;
     }

@@ -13,6 +13,9 @@ namespace qvn {
 // YYYYMMDD, "M" YYYYMM, "Y" YYYY. The base is the installation folder, else the
 // folder of the running executable.
 bool WriteAlertLog(std::string_view logName, std::string_view text, std::string_view period);
+// The same line under a base folder the caller names instead.
+bool WriteAlertLogUnder(std::string_view baseFolder, std::string_view logName, std::string_view text,
+                        std::string_view period);
 
 // The installation folder, else the temporary folder, else "/tmp/"; ends with '/'.
 std::string GetLogBasePath();
@@ -29,6 +32,7 @@ void WriteExceptionReport(const std::exception* error, std::string_view place, s
 // The folder and file an alert log line goes to (exposed so callers and tests
 // can find the file).
 std::string AlertLogFileName(std::string_view logName, std::string_view period);
+std::string AlertLogFileNameUnder(std::string_view baseFolder, std::string_view logName, std::string_view period);
 std::string GeneratorAlertFileName();
 
 }  // namespace qvn

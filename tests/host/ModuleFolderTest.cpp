@@ -28,7 +28,7 @@ std::string RunPathOf(void* handle)
     return strings != nullptr && hasRunPath ? std::string(strings + runPath) : std::string();
 }
 
-// The run-time libraries the module loads by name (the language library) or
+// The run-time libraries the module loads by name (the language and download libraries) or
 // is linked against (the glyph library, the class-library packages) sit
 // beside it, and the module looks for libraries in its own folder only.
 TEST(ModuleFolderTest, LibrariesLoadedByNameSitBesideEachEdition)
@@ -43,7 +43,7 @@ TEST(ModuleFolderTest, LibrariesLoadedByNameSitBesideEachEdition)
         // program uses would make a second runtime in the process.
         for (const char* package : {"libqvnrtl.so", "libqvnvcl.so"})
             EXPECT_TRUE(std::filesystem::is_regular_file(folder / package)) << (folder / package);
-        for (const char* library : {"Qvlanguage.so", "tvres.so"}) {
+        for (const char* library : {"Qvlanguage.so", "QVDownLoad.so", "tvres.so"}) {
             const std::string path = (folder / library).string();
             void* lib = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
             EXPECT_NE(lib, nullptr) << path;
