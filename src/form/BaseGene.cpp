@@ -1,5 +1,7 @@
 #include "form/BaseGene.h"
 
+#include "remote/SimpleObjectBroker.h"
+#include "remote/SocketConnection.h"
 #include "vcl/Button.h"
 #include "vcl/Panel.h"
 
@@ -20,6 +22,13 @@ TfrmBaseGene::~TfrmBaseGene() = default;
 
 void TfrmBaseGene::BuildLayout()
 {
+    ObjBroker = new TSimpleObjectBroker(this);
+    ObjBroker->SetName("ObjBroker");
+    MainMidas = new TSocketConnection(this);
+    MainMidas->SetName("MainMidas");
+    MainMidas->SetSupportCallbacks(false);
+    MainMidas->SetObjectBroker(ObjBroker);
+
     auto* panel1 = new TPanel(this);
     panel1->SetName("Panel1");
     panel1->SetParent(this);

@@ -73,6 +73,36 @@ public:
     const Variant& RemoteServer() const { return remoteServer_; }
     bool LocalServer() const { return localServer_; }
 
+    // Sets the connection's address and port from the client configuration's
+    // server list; false (the reason recorded) when that fails or an earlier
+    // message already stands in the history.
+    bool ConnectServer(TSocketConnection* connection);
+    // Obtains the remote server: created in this process through the class
+    // registry when the address is the loopback address, else through the
+    // connection. False with the reason recorded.
+    bool CreateRemoteServer();
+    // A cached system parameter (names in any case); an empty name reloads
+    // the cache from the counter service and answers empty.
+    std::string GetSysParam(std::string_view name);
+    // A server-side setting through the counter service; Empty without one.
+    Variant GetServerSetting(const std::string& name, Variant& params);
+    // A master-data check (or, with queryMode, a query) through the
+    // validator service; false without one or when the call fails.
+    bool CheckMaster(const std::string& table, const std::string& keyKind, const Variant& keys, Variant& result,
+                     bool queryMode);
+    // Takes the user's rights from the rights answer. A malformed answer, or
+    // one without a data restriction, is refused: the reason is recorded, the
+    // rights stay denied, and the answer is false, so the form refuses to run.
+    bool ApplyPower(const Variant& answer);
+
+    bool RightsFlag7() const { return rightsFlag7_; }
+    bool RightsFlag8() const { return rightsFlag8_; }
+    const WideString& DataLimit() const { return dataLimit_; }
+    int32_t ProductID() const { return productID_; }
+    uint8_t OptionFlags() const { return optionFlags_; }
+    // The bit of OptionFlags that asks for the F2 window service.
+    static constexpr uint8_t kWantsF2Service = 4;
+
     // ---- Identity and login values -------------------------------------
     const std::string& UserID() const { return userID_; }
     const std::string& CompanyCode() const { return companyCode_; }
@@ -87,10 +117,25 @@ public:
     const FormatSettings& FormSettings() const { return formSettings_; }
 
     // Components.
+    TSocketConnection* MainMidas = nullptr;
+    TSimpleObjectBroker* ObjBroker = nullptr;
     TButton* btnOk = nullptr;
     TButton* btnCancel = nullptr;
 
 protected:
+    // Template operations, in the order descendants see them.
+    virtual void ConvertDataSetFields();
+    virtual void AfterLoadPower() {}
+    virtual void ConfigureConnection(TSocketConnection* connection) { (void)connection; }
+    // Dynamic operations.
+    virtual void InitComServices();
+    virtual void InitF2Window();
+
+    // Values the server sent, brought into the user interface's code page
+    // (the form's texts are converted once, when it is shown; what arrives
+    // before that is converted as it arrives).
+    std::string ReceivedText(const Variant& value) const;
+
     // Where the form's own messages come from (class name of the language file).
     static constexpr std::string_view kLangClass = "TfrmBaseGene";
 
@@ -104,6 +149,12 @@ protected:
     Variant f2Service_;
     Variant remoteServer_;
     bool localServer_ = false;
+    TSysParamCache sysParams_;
+    bool rightsFlag7_ = false;
+    bool rightsFlag8_ = false;
+    WideString dataLimit_;
+    int32_t productID_ = 3;
+    uint8_t optionFlags_ = 0;
 
     std::string userID_, companyCode_, companyDB_;
     std::string versionText_;

@@ -9,6 +9,7 @@
 
 #include "form/BaseGene.h"
 #include "support/RecordingDispatch.h"
+#include "support/VariantPrinting.h"
 #include "support/Robot.h"
 #include "support/ZentorFixture.h"
 #include "vcl/VclTestKit.h"
