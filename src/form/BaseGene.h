@@ -18,6 +18,7 @@
 #include "lang/QVForm.h"
 #include "platform/FormatSettings.h"
 #include "platform/Variant.h"
+#include "vcl/Form.h"
 #include "vcl/MessageDialog.h"
 
 namespace qvn {
@@ -31,6 +32,7 @@ class TLabel;
 class TListView;
 class TMaskEdit;
 class TPanel;
+class TSelectPanel;
 class TSimpleObjectBroker;
 class TSocketConnection;
 class TSplitter;
@@ -103,6 +105,60 @@ public:
     // The bit of OptionFlags that asks for the F2 window service.
     static constexpr uint8_t kWantsF2Service = 4;
 
+    // ---- Identity and start-up ------------------------------------------
+    // Where the module was loaded from; a module that is not a library (an
+    // executable build) initialises the form at once with test login values.
+    void SetModuleFileName(const std::string& fileName);
+    // The module is a library: ".so" here, ".dll" where the suite names it.
+    bool IsLibraryBuild() const;
+    const std::string& ModuleFileName() const { return moduleFileName_; }
+    // Initialises the form from the host parameter array [user, company,
+    // database, shell window, shell value]. Template operation; false when
+    // refused (the message is recorded and the form closes itself).
+    virtual bool InitForm(const Variant& params);
+    bool Initialised() const { return initialised_; }
+
+    // ---- Job parameters ------------------------------------------------
+    // Builds JobParams: [header, captions, values], captions and values in
+    // the data code page. False with the message shown or recorded.
+    virtual bool PrepareJobParams();
+    // ParamCount := the form's own count + the base layers' count.
+    void SetParamCount(int ownCount);
+    // Stores a selection panel's value at index: [#4, begin, end] or [#5, row...].
+    static void PutPanelValue(const TSelectPanel* panel, Variant& values, int index);
+    const Variant& JobParams() const { return jobParams_; }
+    int HeaderCount() const { return headerCount_; }
+    int ParamCount() const { return paramCount_; }
+    int BaseParamCount() const { return baseParamCount_; }
+    bool CaptionsRequested() const { return captionsRequested_; }
+
+    // ---- Run parameters ------------------------------------------------
+    // The run-parameter entry: element 1 is [mode, [by name, values]].
+    void ApplyRunParams(const Variant& params);
+    bool AutoRunPending() const { return autoRunPending_; }
+    bool ShowSubmitNotice() const { return showSubmitNotice_; }
+
+    // ---- Dates ---------------------------------------------------------
+    // A date typed in the user's order as "yyyymmdd"; see the date helpers.
+    std::string ToStorageDate(const std::string& text, bool useDefault, const std::string& defaultText) const;
+    std::string ToStorageYearMonth(const std::string& text) const;
+    int DateFormatKind() const { return dateFormatKind_; }
+    const std::string& DateSeparator() const { return dateSeparator_; }
+
+    // ---- Keyboard, help, pages -----------------------------------------
+    // F1: the help topic of the program through the server manager.
+    bool ShowHelp();
+    void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
+    void FormKeyPress(TObject* sender, char& key);
+    void pgOptionChange(TObject* sender);
+    void pgOptionChanging(TObject* sender, bool& allowChange);
+    void tsOption2Show(TObject* sender);
+    void btnOkClick(TObject* sender);
+    void btnCancelClick(TObject* sender);
+    void FormClose(TObject* sender, TCloseAction& action);
+    void FormDestroy(TObject* sender);
+    std::vector<TWinControl*>& PageEndControls() { return pageEndControls_; }
+
     // ---- Identity and login values -------------------------------------
     const std::string& UserID() const { return userID_; }
     const std::string& CompanyCode() const { return companyCode_; }
@@ -110,6 +166,11 @@ public:
     const std::string& VersionText() const { return versionText_; }
     const std::string& ProgramID() const { return programID_; }
     const std::string& ProgramName() const { return programName_; }
+    const std::string& CaptionBase() const { return captionBase_; }
+    const std::string& ServerClassName() const { return serverClassName_; }
+    const std::string& ProgramType() const { return programType_; }
+    HWND HostWindow() const { return hostWindow_; }
+    bool WantLog() const { return wantLog_; }
     const std::string& CompanyName() const { return companyName_; }
     int32_t ExitCode() const { return exitCode_; }
     const Variant& ResultData() const { return resultData_; }
@@ -117,6 +178,17 @@ public:
     const FormatSettings& FormSettings() const { return formSettings_; }
 
     // Components.
+    TPanel* pnlCondition = nullptr;
+    TLabel* lblCondition = nullptr;
+    TListView* lstCondition = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    TExtPageControl* pgOption = nullptr;
+    TTabSheet* tsOption1 = nullptr;
+    TTabSheet* tsOption2 = nullptr;
+    TDBLabel* lblToday = nullptr;
+    TMaskEdit* edPrintDate = nullptr;
+    TF2Button* btnPrintDate = nullptr;
+    TPanel* Panel1 = nullptr;
     TSocketConnection* MainMidas = nullptr;
     TSimpleObjectBroker* ObjBroker = nullptr;
     TButton* btnOk = nullptr;
@@ -124,12 +196,33 @@ public:
 
 protected:
     // Template operations, in the order descendants see them.
+    virtual void ArrangeSystemOptions();
+    virtual void InitProgram();
     virtual void ConvertDataSetFields();
+    virtual void InitEnvironment();
+    // Values and captions: the form's own entries are 1..last; the base
+    // layers' entries follow them.
+    virtual bool GetParamValues(Variant& values, int last);
+    virtual bool ApplyParamValues(const Variant& values);
+    virtual bool GetJobHeader(Variant& header, int count);
+    virtual bool GetParamCaptions(Variant& captions, int last);
     virtual void AfterLoadPower() {}
     virtual void ConfigureConnection(TSocketConnection* connection) { (void)connection; }
+    virtual bool AfterLoadCondition() { return true; }
+    virtual bool AutoRun(int mode);
+    virtual void BeforeSetValue(TComponent* component, Variant& value) { (void)component, (void)value; }
+    virtual void AfterSetValue(TComponent* component, Variant& value) { (void)component, (void)value; }
     // Dynamic operations.
+    virtual void F2Lookup(Word key, TWinControl* control);
     virtual void InitComServices();
     virtual void InitF2Window();
+
+    // Run values by control name: every named control exists and can take
+    // a value; they are then written into the controls. False with "W;000014".
+    bool CheckRunValues(const Variant& runValues);
+    // Asks the form's window to close once messages are processed.
+    void PostClose();
+    void Dispatch(TMessage& message) override;
 
     // Values the server sent, brought into the user interface's code page
     // (the form's texts are converted once, when it is shown; what arrives
@@ -157,10 +250,29 @@ protected:
     uint8_t optionFlags_ = 0;
 
     std::string userID_, companyCode_, companyDB_;
+    HWND hostWindow_ = 0;
     std::string versionText_;
-    std::string programID_, programName_, companyName_;
+    std::string moduleFileName_;
+    std::string programID_, serverClassName_, programName_, captionBase_, companyName_;
+    std::string programType_ = "R";
+    int headerCount_ = 0;
+    int paramCount_ = 0;
+    int baseParamCount_ = 0;
+    std::vector<TWinControl*> pageEndControls_;
+    Variant jobParams_;
+    bool autoRunPending_ = false;
+    bool showSubmitNotice_ = true;
+    bool captionsRequested_ = false;
+    bool wantLog_ = false;
+    bool initialised_ = false;
+    bool systemOptionsArranged_ = false;
+    // Set by a failed field check; a page change waits until it passes.
+    bool checkFailed_ = false;
     int32_t exitCode_ = 0;
     Variant resultData_;
+    std::string dateFields_;
+    int dateFormatKind_ = 1;
+    std::string dateSeparator_ = "/";
     FormatSettings formSettings_;
 
     void FocusChanged(TWinControl* focused) override;
@@ -168,6 +280,22 @@ protected:
 
 private:
     void BuildLayout();
+    void BuildOptionPages();
+    void ResetForInit();
+    void ReadLoginValues(const Variant& params);
+    bool ModuleMatchesForm() const;
+    bool ConnectApplicationServer();
+    void ReadProgramMaster();
+    void ReadDateSettings();
+    void SetCaptionFromParts();
+    // Calls one template operation that fills an array 1..count and checks
+    // that every element is there; false with the count message shown.
+    bool FillAndCheck(bool filled, const Variant& array, int count, std::string_view subjectKey,
+                      const std::string& subjectDefault);
+    void FocusFirstControlOf(TTabSheet* page);
+    void MoveToPage(bool forward);
+    bool IsPageEndControl(TWinControl* control) const;
+    bool WriteRunValue(TComponent* control, const Variant& value);
     // The user is leaving the form: messages are neither recorded nor shown.
     bool LeavingThroughCancel() const;
 };
