@@ -21,6 +21,8 @@ public:
     using TfrmBaseGene::InitF2Window;
     void SetOptionFlags(uint8_t flags) { optionFlags_ = flags; }
     void SetCompanyCode(const std::string& code) { companyCode_ = code; }
+    // What a field check does when the field is bad.
+    void MarkCheckFailed() { checkFailed_ = true; }
 
     std::string serverName = kAppServerName;
     std::vector<std::string> log;
