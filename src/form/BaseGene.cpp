@@ -127,6 +127,12 @@ void TfrmBaseGene::AfterConstruction()
         if (auto* button = dynamic_cast<TF2Button*>(Components(i)); button != nullptr) button->SetFlat(true);
 }
 
+void TfrmBaseGene::Destroying()
+{
+    going_ = true;
+    TQVForm::Destroying();
+}
+
 void TfrmBaseGene::FormCreate(TObject* sender)
 {
     TQVForm::FormCreate(sender);

@@ -45,6 +45,10 @@ public:
     ~TfrmBaseGene() override;
 
     void AfterConstruction() override;
+    // The component state says destroying only after OnDestroy has run; the
+    // controller asks while OnDestroy runs.
+    void Destroying() override;
+    bool Going() const { return going_; }
     void FormCreate(TObject* sender) override;
     void FormShow(TObject* sender) override;
 
@@ -266,6 +270,7 @@ protected:
     bool wantLog_ = false;
     bool initialised_ = false;
     bool systemOptionsArranged_ = false;
+    bool going_ = false;
     // Set by a failed field check; a page change waits until it passes.
     bool checkFailed_ = false;
     int32_t exitCode_ = 0;
