@@ -51,10 +51,29 @@ void TDataSet::UpdateRecord()
 
 void TDataSet::DataEvent(TDataEvent event, TField* field)
 {
+    // Pending input and fields that come and go are never held back: a
+    // control must write what it holds before a post and must not keep a
+    // field that has been freed.
+    const bool alwaysSent = event == TDataEvent::UpdateRecord || event == TDataEvent::LayoutChange;
+    if (ControlsDisabled() && !alwaysSent) {
+        if (event == TDataEvent::UpdateState) stateChangedWhileDisabled_ = true;
+        return;
+    }
     // A handler may attach or detach sources: notify the ones attached now that are still there.
     const std::vector<TDataSource*> sources = sources_;
     for (TDataSource* s : sources)
         if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->DataEvent(event, field);
+}
+
+void TDataSet::EnableControls()
+{
+    if (disableCount_ == 0 || --disableCount_ > 0) return;
+    if (stateChangedWhileDisabled_) {
+        stateChangedWhileDisabled_ = false;
+        DataEvent(TDataEvent::UpdateState);
+    }
+    // A handler of the state change may have disabled them again.
+    if (!ControlsDisabled()) DataEvent(TDataEvent::DataSetChange);
 }
 
 void TDataSet::SetState(TDataSetState state)

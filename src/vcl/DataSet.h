@@ -54,8 +54,17 @@ public:
     // record (a dataset does this before it posts).
     void UpdateRecord();
 
-    // Sends a notice to every attached data source.
+    // Sends a notice to every attached data source (see DisableControls).
     void DataEvent(TDataEvent event, TField* field = nullptr);
+
+    // While disabled (calls nest), the bound controls hear nothing but the
+    // request to write what they hold before a post and changes of the
+    // fields themselves (so none keeps a freed field); enabling them again
+    // tells them of a state change that happened meanwhile and of the data
+    // as a whole, so they show the record that is current then.
+    void DisableControls() { ++disableCount_; }
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
 
 protected:
     // Changes the state and sends UpdateState when it differs.
@@ -72,6 +81,8 @@ private:
     std::vector<TField*> fields_;
     std::vector<TDataSource*> sources_;
     TDataSetState state_ = dsInactive;
+    int disableCount_ = 0;
+    bool stateChangedWhileDisabled_ = false;
 };
 
 }  // namespace qvn

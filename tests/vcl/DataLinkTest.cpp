@@ -84,6 +84,50 @@ TEST_F(DataLinkTest, AModifiedLinkWritesThroughTheFieldWhenTheRecordIsUpdated)
     EXPECT_EQ(link.Field(), nullptr);
 }
 
+TEST_F(DataLinkTest, DisabledControlsHearOfChangesOnlyWhenTheLastEnableComes)
+{
+    TRecordingLink link;
+    link.SetFieldName("Caption");
+    link.SetDataSource(&source);
+    data.Open();
+    link.log.clear();
+
+    data.DisableControls();
+    data.DisableControls();
+    data.Next();
+    data.Close();
+    data.Open();
+    data.Next();
+    data.EnableControls();
+    EXPECT_TRUE(link.log.empty());
+    data.EnableControls();
+    EXPECT_EQ(link.log, std::vector<std::string>{"data two"});  // once, the record current now
+    data.EnableControls();  // one too many: ignored
+    EXPECT_FALSE(data.ControlsDisabled());
+
+    // A state that changed meanwhile is told first.
+    link.log.clear();
+    data.DisableControls();
+    data.Close();
+    data.EnableControls();
+    EXPECT_EQ(link.log, (std::vector<std::string>{"data -", "inactive"}));
+}
+
+TEST_F(DataLinkTest, APendingEntryIsWrittenWhilePostingWithControlsDisabled)
+{
+    TRecordingLink link;
+    link.SetFieldName("Caption");
+    link.SetDataSource(&source);
+    data.Open();
+    ASSERT_TRUE(link.Edit());
+    link.pending = "uno";
+    link.Modified();
+    data.DisableControls();
+    data.Post();
+    data.EnableControls();
+    EXPECT_EQ(data.Row(0)[1], "uno");
+}
+
 TEST_F(DataLinkTest, FieldsAreFoundByNameAndWrittenOnlyWhileEditing)
 {
     EXPECT_EQ(data.FieldCount(), 2);
