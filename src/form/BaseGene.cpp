@@ -4,6 +4,7 @@
 #include "controls/ExtPageControl.h"
 #include "controls/GSpeedButton.h"
 #include "controls/QvMessages.h"
+#include "data/ClientDataSet.h"
 #include "remote/SimpleObjectBroker.h"
 #include "remote/SocketConnection.h"
 #include "vcl/Application.h"
@@ -87,6 +88,12 @@ void TfrmBaseGene::BuildLayout()
     MainMidas->SetName("MainMidas");
     MainMidas->SetSupportCallbacks(false);
     MainMidas->SetObjectBroker(ObjBroker);
+    ClientDataSet1 = new TClientDataSet(this);
+    ClientDataSet1->SetName("ClientDataSet1");
+    ClientDataSet1->SetProviderName("pvdConSave");
+    ClientDataSet1->SetRemoteServer(MainMidas);
+    ClientDataSet1->AddIndexDef("Index1", "NCONDITION;CREATOR;PROGRAMME");
+    ClientDataSet1->SetIndexName("Index1");
 }
 
 void TfrmBaseGene::BuildOptionPages()

@@ -195,6 +195,7 @@ public:
     TPanel* Panel1 = nullptr;
     TSocketConnection* MainMidas = nullptr;
     TSimpleObjectBroker* ObjBroker = nullptr;
+    TClientDataSet* ClientDataSet1 = nullptr;
     TButton* btnOk = nullptr;
     TButton* btnCancel = nullptr;
 

@@ -14,7 +14,7 @@
 #include "remote/SocketConnection.h"
 #include "util/Fields.h"
 #include "util/TextUtils.h"
-#include "vcl/DataSet.h"
+#include "data/ClientDataSet.h"
 #include "vcl/Field.h"
 
 namespace qvn {
@@ -205,11 +205,14 @@ void TfrmBaseGene::ConvertDataSetFields()
 {
     const TCodeConverter* converter = QvConverter();
     for (int i = 0; i < ComponentCount(); ++i) {
-        auto* dataSet = dynamic_cast<TDataSet*>(Components(i));
+        auto* dataSet = dynamic_cast<TClientDataSet*>(Components(i));
         if (dataSet == nullptr) continue;
+        dataSet->DisableControls();
         for (int f = 0; f < dataSet->FieldCount(); ++f) {
             TField* field = dataSet->Fields(f);
             field->SetDisplayLabel(converter->DesignToUI(Variant(field->DisplayLabel())).ToString());
+            const auto* typed = dynamic_cast<const TClientField*>(field);
+            if (typed == nullptr || (typed->DataType() != ftString && typed->DataType() != ftMemo)) continue;
             if (!field->OnGetText)
                 field->OnGetText = TFieldGetTextEvent::From([converter](TField* sender, std::string& text, bool) {
                     text = converter->DesignToUI(Variant(sender->AsString())).ToString();
@@ -219,6 +222,7 @@ void TfrmBaseGene::ConvertDataSetFields()
                     sender->SetAsString(converter->UIToDesign(Variant(text)).ToString());
                 });
         }
+        dataSet->EnableControls();
     }
 }
 

@@ -6,6 +6,7 @@
 #include "remote/InProcessTransport.h"
 #include "remote/SimpleObjectBroker.h"
 #include "support/ProcessState.h"
+#include "data/ClientDataSet.h"
 #include "util/Fields.h"
 
 namespace qvn::test {
@@ -288,6 +289,47 @@ TEST_F(SessionTest, ServerSettingsGoThroughTheCounterWithTheCompany)
     EXPECT_EQ(call.args[2], VarArrayOf({Variant(""), Variant("")}));
     counter->Raise("GetCounter", "refused");
     EXPECT_TRUE(form->GetServerSetting("sqlType", params).IsEmpty());
+}
+
+}  // namespace
+}  // namespace qvn::test
+
+namespace qvn::test {
+namespace {
+
+// A form with a scheme dataset of its own fields, as a stored form has them.
+class TfrmWithSchemeFields : public TfrmBaseGene {
+public:
+    explicit TfrmWithSchemeFields(TComponent* owner) : TfrmBaseGene(owner)
+    {
+        name = new TClientField(this, ClientDataSet1, "SCONDITION");
+        name->SetDisplayLabel("方案名称");
+        count = new TClientField(this, ClientDataSet1, "NCONDITION", ftInteger);
+        count->SetDisplayLabel("编号");
+        owned = new TClientField(this, ClientDataSet1, "CREATOR");
+        owned->OnGetText = TFieldGetTextEvent::From([](TField*, std::string& text, bool) { text = "own"; });
+    }
+    TClientField* name;
+    TClientField* count;
+    TClientField* owned;
+};
+
+TEST_F(SessionTest, SchemeFieldsShowTheirLabelsAndTextsInTheInterfaceCodePage)
+{
+    WriteClientIni("950", "");
+    auto* form = MakeForm<TfrmWithSchemeFields>();
+    ASSERT_EQ(form->GetUIConversion(), 2);
+    EXPECT_EQ(form->name->DisplayLabel(), form->QvConverter()->GBToBig5("方案名称"));
+    EXPECT_EQ(form->count->DisplayLabel(), form->QvConverter()->GBToBig5("编号"));
+    EXPECT_TRUE(form->name->OnGetText.Assigned());
+    EXPECT_TRUE(form->name->OnSetText.Assigned());
+    EXPECT_FALSE(form->count->OnGetText.Assigned()) << "numbers need no conversion";
+    std::string text;
+    form->owned->OnGetText(form->owned, text, true);
+    EXPECT_EQ(text, "own") << "a handler of the program's own stays";
+    EXPECT_EQ(form->ClientDataSet1->ProviderName(), "pvdConSave");
+    EXPECT_EQ(form->ClientDataSet1->RemoteServer(), form->MainMidas);
+    EXPECT_EQ(form->ClientDataSet1->IndexName(), "Index1");
 }
 
 }  // namespace
