@@ -15,13 +15,6 @@
 namespace qvn {
 namespace {
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // The extension with its dot; empty when the file name has none.
 std::string ExtensionOf(const std::string& fileName)
 {
@@ -44,7 +37,7 @@ std::string ProgramIDOf(const std::string& fileName, bool library)
     const int length = static_cast<int>(name.size());
     const int extLength = static_cast<int>(ExtensionOf(fileName).size());
     const int n = length - extLength - (library ? 1 : 2);
-    return Upper(name.substr(0, static_cast<size_t>(n > 5 ? n : std::min(6, length))));
+    return UpperCaseAscii(name.substr(0, static_cast<size_t>(n > 5 ? n : std::min(6, length))));
 }
 
 // An element of the host array as text; empty when it has none.

@@ -21,13 +21,6 @@ namespace {
 constexpr char kRangeMark[] = "\x04";
 constexpr char kListMark[] = "\x05";
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
-
 // The first index 1..count whose element is missing; 0 when all are there.
 int FirstMissing(const Variant& array, int count)
 {
@@ -77,7 +70,7 @@ bool TfrmBaseGene::FillAndCheck(bool filled, const Variant& array, int count, st
 bool TfrmBaseGene::GetJobHeader(Variant& header, int count)
 {
     (void)count;
-    header[1] = Variant(Upper(programID_));
+    header[1] = Variant(UpperCaseAscii(programID_));
     header[2] = Variant(headerCount_);
     header[3] = Variant(paramCount_);
     header[4] = Variant(companyCode_);
@@ -85,7 +78,7 @@ bool TfrmBaseGene::GetJobHeader(Variant& header, int count)
     header[6] = Variant(companyDB_);
     header[7] = Variant(Now());
     header[8] = Variant(serverClassName_);
-    header[9] = Variant(Upper(programType_));
+    header[9] = Variant(UpperCaseAscii(programType_));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "controls/DBLabel.h"
 #include "controls/ExtPageControl.h"
 #include "form/BaseGene.h"
+#include "platform/AsciiText.h"
 #include "platform/Dispatch.h"
 #include "vcl/Application.h"
 #include "vcl/Grids.h"
@@ -48,12 +49,11 @@ void NextGridCell(TCustomGrid* grid)
 bool TfrmBaseGene::ShowHelp()
 {
     if (programID_.size() < 5) return false;
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    char c = upper(programID_[3]);
+    char c = static_cast<char>(FoldAscii(programID_[3]));
     std::string topic = "1";
     if (c == 'A' || c == 'M') {
         topic = c == 'A' ? "6" : "8";
-        c = upper(programID_[4]);
+        c = static_cast<char>(FoldAscii(programID_[4]));
     }
     if (c == 'B')
         topic += "3";

@@ -140,10 +140,7 @@ Variant TfrmBaseGene::GetServerSetting(const std::string& name, Variant& params)
     DispatchPtr counter = ObjectOf(counterService_);
     if (counter == nullptr) return Variant();
     try {
-        std::string upper = name;
-        for (char& c : upper)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        Variant args[] = {Variant(upper), params, VarArrayOf({Variant(companyCode_), Variant(companyDB_)})};
+        Variant args[] = {Variant(UpperCaseAscii(name)), params, VarArrayOf({Variant(companyCode_), Variant(companyDB_)})};
         Variant result = counter->Invoke("GetCounter", CallKind::Method, args);
         params = args[1];
         return QvConverter()->DataToUI(result);

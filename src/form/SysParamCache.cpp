@@ -5,12 +5,7 @@
 namespace qvn {
 namespace {
 
-std::string Key(std::string_view name)
-{
-    std::string key(name);
-    for (char& c : key) c = static_cast<char>(FoldAscii(c));
-    return key;
-}
+std::string Key(std::string_view name) { return UpperCaseAscii(name); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "form/BaseGene.h"
 #include "host/ProgramForm.h"
+#include "host/ProgramWindowState.h"
 
 namespace qvn {
 
@@ -34,8 +35,8 @@ public:
     Variant ResultData() const override { return form_->ResultData(); }
     bool Visible() const override { return form_->Visible(); }
     void SetVisible(bool value) override { form_->SetVisible(value); }
-    TProgramWindowState WindowState() const override;
-    void SetWindowState(TProgramWindowState state) override;
+    TProgramWindowState WindowState() const override { return ProgramWindowStateOf(form_->WindowState()); }
+    void SetWindowState(TProgramWindowState state) override { form_->SetWindowState(WindowStateOf(state)); }
     WindowHandle Handle() override { return static_cast<WindowHandle>(form_->Handle()); }
     void BringToForeground() override;
     int ShowModal() override { return form_->ShowModal(); }

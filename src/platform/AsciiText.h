@@ -33,6 +33,10 @@ constexpr bool SameIdentAscii(std::string_view a, std::string_view b) noexcept
 // compare as upper case, a prefix sorts first.
 int CompareTextAscii(std::string_view a, std::string_view b);
 
+// The ASCII letters in upper case; the second bytes of double-byte
+// characters stay as they are.
+std::string UpperCaseAscii(std::string_view s);
+
 // Without leading and trailing blanks and control characters (bytes up to ' ').
 std::string_view TrimView(std::string_view s) noexcept;
 inline std::string TrimText(std::string_view s) { return std::string(TrimView(s)); }

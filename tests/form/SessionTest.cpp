@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "form/FormFixture.h"
-#include "form/TestGeneForm.h"
+#include "form/ReadyFixture.h"
 #include "platform/CodePage.h"
 #include "remote/InProcessTransport.h"
 #include "remote/SimpleObjectBroker.h"
@@ -12,17 +12,6 @@
 namespace qvn::test {
 namespace {
 
-Variant SysInfo(std::initializer_list<std::pair<const char*, const char*>> pairs)
-{
-    Variant info = VarArrayCreate(VarBound{0, 1}, VarBound{0, static_cast<int>(pairs.size()) - 1});
-    int i = 0;
-    for (const auto& [name, value] : pairs) {
-        info(0, i) = Variant(name);
-        info(1, i++) = Variant(value);
-    }
-    return info;
-}
-
 class SessionTest : public FormTest {
 protected:
     SessionTest()
@@ -30,7 +19,7 @@ protected:
         manager->Answer("Com_Counter", Variant(DispatchPtr(counter)));
         manager->Answer("Com_Validator", Variant(DispatchPtr(validator)));
         manager->Answer("Com_F2Window", Variant(DispatchPtr(f2)));
-        counter->Answer("GetSysInfo", SysInfo({{"Sys001", "1"}, {"QVN002", "ACME"}}));
+        counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", "1"}, {"QVN002", "ACME"}}));
     }
     ~SessionTest() override { UnregisterInProcessServer(kAppServerName); }
 
@@ -92,7 +81,7 @@ TEST_F(SessionTest, AReloadOfSystemParametersDropsStaleValues)
     auto* form = MakeForm<TfrmTestGene>();
     form->InitComServices();
     ASSERT_EQ(form->GetSysParam("QVN002"), "ACME");
-    counter->Answer("GetSysInfo", SysInfo({{"Sys001", "3"}}));
+    counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", "3"}}));
     EXPECT_EQ(form->GetSysParam(""), "");
     EXPECT_EQ(form->GetSysParam("QVN002"), "");
     EXPECT_EQ(form->GetSysParam("SYS001"), "3");
@@ -120,7 +109,7 @@ TEST_F(SessionTest, ValuesFetchedBeforeTheFormIsConvertedArriveConverted)
 {
     ScopedProcessCodePage codePage(CP_BIG5);
     install.WriteFile("client/ZentorC.ini", "[CodePage]\nUICodePage=936\nDBCodePage=950\n");
-    counter->Answer("GetSysInfo", SysInfo({{"QVN002", "\xC0\xB3\xA5\x49"}}));  // Big5 in the database
+    counter->Answer("GetSysInfo", SysInfoOf({{"QVN002", "\xC0\xB3\xA5\x49"}}));  // Big5 in the database
     auto* form = MakeForm<TfrmTestGene>();
     ASSERT_EQ(form->GetDataConversion(), 1);
     form->InitComServices();
