@@ -14,7 +14,10 @@
 #include "vcl/MaskEdit.h"
 #include "vcl/Messages.h"
 #include "vcl/Panel.h"
+#include "vcl/ImageList.h"
+#include "vcl/Menus.h"
 #include "vcl/Splitter.h"
+#include "vcl/ToolBar.h"
 
 namespace qvn {
 
@@ -23,10 +26,17 @@ QVN_DEFINE_CLASS_INFO(TfrmBaseGene, TQVForm)
 namespace {
 
 template <typename T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name)
+T* Make(TComponent* owner, const char* name)
 {
     T* c = new T(owner);
     c->SetName(name);
+    return c;
+}
+
+template <typename T>
+T* Make(TComponent* owner, TWinControl* parent, const char* name)
+{
+    T* c = Make<T>(owner, name);
     if (parent != nullptr) c->SetParent(parent);
     return c;
 }
@@ -50,16 +60,7 @@ TfrmBaseGene::~TfrmBaseGene() = default;
 
 void TfrmBaseGene::BuildLayout()
 {
-    pnlCondition = Make<TPanel>(this, this, "pnlCondition");
-    pnlCondition->SetAlign(alLeft);
-    pnlCondition->SetWidth(151);
-    pnlCondition->SetCaption("");
-    lblCondition = Make<TLabel>(this, pnlCondition, "lblCondition");
-    lblCondition->SetAlign(alTop);
-    lblCondition->SetHeight(21);
-    lblCondition->SetCaption(" 条件方案");
-    lstCondition = Make<TListView>(this, pnlCondition, "lstCondition");
-    lstCondition->SetAlign(alClient);
+    BuildSchemePanel();
 
     Splitter1 = Make<TSplitter>(this, this, "Splitter1");
     Splitter1->SetLeft(151);
@@ -94,6 +95,116 @@ void TfrmBaseGene::BuildLayout()
     ClientDataSet1->SetRemoteServer(MainMidas);
     ClientDataSet1->AddIndexDef("Index1", "NCONDITION;CREATOR;PROGRAMME");
     ClientDataSet1->SetIndexName("Index1");
+}
+
+void TfrmBaseGene::BuildSchemePanel()
+{
+    ImageList1 = new TImageList(this, 18, 18);
+    ImageList1->SetName("ImageList1");
+    ImageList2 = new TImageList(this, 24, 24);
+    ImageList2->SetName("ImageList2");
+
+    muOperation = Make<TPopupMenu>(this, "muOperation");
+    N2 = Make<TMenuItem>(this, "N2");
+    N2->SetCaption("开启(&O)");
+    N3 = Make<TMenuItem>(this, "N3");
+    N3->SetCaption("删除(&D)");
+    muOperation->Items()->Add(N2);
+    muOperation->Items()->Add(N3);
+
+    mnList = Make<TPopupMenu>(this, "mnList");
+    struct ViewItem {
+        TMenuItem** item;
+        const char* name;
+        const char* caption;
+        TNotifyEvent handler;
+    };
+    const ViewItem views[] = {
+        {&N7, "N7", "大型图标(&G)", TNotifyEvent::Of<&TfrmBaseGene::ViewIconExecute>(this)},
+        {&N8, "N8", "小型图标(&M)", TNotifyEvent::Of<&TfrmBaseGene::ViewSmallIconExecute>(this)},
+        {&N9, "N9", "清单(&L)", TNotifyEvent::Of<&TfrmBaseGene::ViewListExecute>(this)},
+        {&N10, "N10", "详细信息(&D)", TNotifyEvent::Of<&TfrmBaseGene::ViewReportExecute>(this)},
+    };
+    for (const ViewItem& v : views) {
+        *v.item = Make<TMenuItem>(this, v.name);
+        (*v.item)->SetCaption(v.caption);
+        (*v.item)->SetRadioItem(true);
+        (*v.item)->OnClick = v.handler;
+        mnList->Items()->Add(*v.item);
+    }
+    N7->SetChecked(true);
+
+    pnlCondition = Make<TPanel>(this, this, "pnlCondition");
+    pnlCondition->SetAlign(alLeft);
+    pnlCondition->SetWidth(151);
+    pnlCondition->SetCaption("");
+    lblCondition = Make<TLabel>(this, pnlCondition, "lblCondition");
+    lblCondition->SetAlign(alTop);
+    lblCondition->SetHeight(21);
+    lblCondition->SetCaption(" 条件方案");
+
+    ToolBar1 = Make<TToolBar>(this, pnlCondition, "ToolBar1");
+    ToolBar1->SetFlat(true);
+    ToolBar1->SetButtonWidth(25);
+    ToolBar1->SetButtonHeight(24);
+    ToolBar1->SetImages(ImageList1);
+    struct ToolItem {
+        TToolButton** button;
+        const char* name;
+        const char* caption;
+        int image;
+    };
+    const ToolItem tools[] = {{&btnInsert, "btnInsert", "保存(&S)", 1},
+                              {&btnOpen, "btnOpen", "开启(&O)", 2},
+                              {&btnDelete, "btnDelete", "删除(&D)", 3},
+                              {&ToolButton1, "ToolButton1", "ViewIcon", 4}};
+    for (const ToolItem& t : tools) {
+        *t.button = Make<TToolButton>(this, ToolBar1, t.name);
+        (*t.button)->SetCaption(t.caption);
+        (*t.button)->SetImageIndex(t.image);
+    }
+    btnInsert->SetHint("保存");
+    ToolButton1->SetStyle(tbsDropDown);
+    ToolButton1->SetDropdownMenu(mnList);
+    ToolButton1->OnClick = TNotifyEvent::Of<&TfrmBaseGene::ToolButton1Click>(this);
+
+    lstCondition = Make<TListView>(this, pnlCondition, "lstCondition");
+    lstCondition->SetAlign(alClient);
+    lstCondition->SetLargeImages(ImageList2);
+    lstCondition->SetSmallImages(ImageList1);
+    lstCondition->SetSortType(stText);
+    lstCondition->SetPopupMenu(muOperation);
+}
+
+void TfrmBaseGene::ViewIconExecute(TObject*) { SetSchemeView(0); }
+void TfrmBaseGene::ViewSmallIconExecute(TObject*) { SetSchemeView(1); }
+void TfrmBaseGene::ViewListExecute(TObject*) { SetSchemeView(2); }
+void TfrmBaseGene::ViewReportExecute(TObject*) { SetSchemeView(3); }
+
+void TfrmBaseGene::SetSchemeView(int view)
+{
+    static constexpr TViewStyle styles[] = {vsIcon, vsSmallIcon, vsList, vsReport};
+    lstCondition->BeginUpdate();
+    lstCondition->SetViewStyle(styles[view]);
+    lstCondition->EndUpdate();
+    TMenuItem* const items[] = {N7, N8, N9, N10};
+    items[view]->SetChecked(true);
+}
+
+void TfrmBaseGene::ToolButton1Click(TObject*)
+{
+    using Action = void (TfrmBaseGene::*)(TObject*);
+    struct Named {
+        const char* name;
+        Action action;
+    };
+    // The views by the published names the button's Tag counts through.
+    static constexpr Named actions[] = {{"ViewIconExecute", &TfrmBaseGene::ViewIconExecute},
+                                        {"ViewSmallIconExecute", &TfrmBaseGene::ViewSmallIconExecute},
+                                        {"ViewListExecute", &TfrmBaseGene::ViewListExecute},
+                                        {"ViewReportExecute", &TfrmBaseGene::ViewReportExecute}};
+    ToolButton1->SetTag((ToolButton1->Tag() + 1) % 4);
+    (this->*actions[ToolButton1->Tag()].action)(ToolButton1);
 }
 
 void TfrmBaseGene::BuildOptionPages()

@@ -28,8 +28,13 @@ class TClientDataSet;
 class TDBLabel;
 class TExtPageControl;
 class TF2Button;
+class TImageList;
 class TLabel;
 class TListView;
+class TMenuItem;
+class TPopupMenu;
+class TToolBar;
+class TToolButton;
 class TMaskEdit;
 class TPanel;
 class TSelectPanel;
@@ -163,6 +168,14 @@ public:
     void FormDestroy(TObject* sender);
     std::vector<TWinControl*>& PageEndControls() { return pageEndControls_; }
 
+    // The scheme list's view: large icons, small icons, list, details.
+    void ViewIconExecute(TObject* sender);
+    void ViewSmallIconExecute(TObject* sender);
+    void ViewListExecute(TObject* sender);
+    void ViewReportExecute(TObject* sender);
+    // Steps through the four views (the button's Tag names the next one).
+    void ToolButton1Click(TObject* sender);
+
     // ---- Identity and login values -------------------------------------
     const std::string& UserID() const { return userID_; }
     const std::string& CompanyCode() const { return companyCode_; }
@@ -184,7 +197,22 @@ public:
     // Components.
     TPanel* pnlCondition = nullptr;
     TLabel* lblCondition = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TToolButton* btnInsert = nullptr;
+    TToolButton* btnOpen = nullptr;
+    TToolButton* btnDelete = nullptr;
+    TToolButton* ToolButton1 = nullptr;
     TListView* lstCondition = nullptr;
+    TImageList* ImageList1 = nullptr;
+    TImageList* ImageList2 = nullptr;
+    TPopupMenu* muOperation = nullptr;
+    TMenuItem* N2 = nullptr;
+    TMenuItem* N3 = nullptr;
+    TPopupMenu* mnList = nullptr;
+    TMenuItem* N7 = nullptr;
+    TMenuItem* N8 = nullptr;
+    TMenuItem* N9 = nullptr;
+    TMenuItem* N10 = nullptr;
     TSplitter* Splitter1 = nullptr;
     TExtPageControl* pgOption = nullptr;
     TTabSheet* tsOption1 = nullptr;
@@ -287,6 +315,8 @@ protected:
 private:
     void BuildLayout();
     void BuildOptionPages();
+    void BuildSchemePanel();
+    void SetSchemeView(int view);
     void ResetForInit();
     void ReadLoginValues(const Variant& params);
     bool ModuleMatchesForm() const;

@@ -4,6 +4,9 @@
 #include "controls/OrinMaskEdit.h"
 #include "form/JobFormFixture.h"
 #include "vcl/Button.h"
+#include "vcl/ListView.h"
+#include "vcl/Menus.h"
+#include "vcl/ToolBar.h"
 #include "vcl/MaskEdit.h"
 #include "vcl/Screen.h"
 
@@ -137,6 +140,30 @@ TEST_F(KeysHelpPagesTest, TheSystemPageIsArrangedWhenFirstShown)
     EXPECT_GE(form->Height(), 110);
     EXPECT_EQ(form->edPrintDate->Left(), 60);
     EXPECT_EQ(form->edPrintDate->Width(), 85);
+}
+
+}  // namespace
+}  // namespace qvn::test
+
+namespace qvn::test {
+namespace {
+
+TEST_F(KeysHelpPagesTest, TheViewButtonStepsThroughTheSchemeListViews)
+{
+    auto* form = StartedForm<TfrmTwoPanels>();
+    struct Step {
+        TViewStyle style;
+        TMenuItem* checked;
+    };
+    const Step steps[] = {{vsSmallIcon, form->N8}, {vsList, form->N9}, {vsReport, form->N10}, {vsIcon, form->N7}};
+    ASSERT_TRUE(form->N7->Checked());
+    for (const Step& s : steps) {
+        form->ToolButton1Click(form->ToolButton1);
+        EXPECT_EQ(form->lstCondition->ViewStyle(), s.style);
+        EXPECT_TRUE(s.checked->Checked());
+    }
+    form->N10->OnClick(form->N10);  // the menu item runs the same view
+    EXPECT_EQ(form->lstCondition->ViewStyle(), vsReport);
 }
 
 }  // namespace
