@@ -50,18 +50,14 @@ bool TfrmBaseGene::ShowHelp()
 {
     if (programID_.size() < 5) return false;
     char c = static_cast<char>(FoldAscii(programID_[3]));
-    std::string topic = "1";
+    char prefix = '1';
     if (c == 'A' || c == 'M') {
-        topic = c == 'A' ? "6" : "8";
+        prefix = c == 'A' ? '6' : '8';
         c = static_cast<char>(FoldAscii(programID_[4]));
     }
-    if (c == 'B')
-        topic += "3";
-    else if (c == 'R')
-        topic += "2";
-    else
-        return false;
-    topic += programID_.substr(programID_.size() - 2) + "0000";
+    if (c != 'B' && c != 'R') return false;
+    const char kind = c == 'B' ? '3' : '2';
+    const std::string topic = std::string{prefix, kind} + programID_.substr(programID_.size() - 2) + "0000";
     try {
         DispatchPtr manager = serverManager_.IsEmpty() || serverManager_.IsNull() ? nullptr : serverManager_.ToDispatch();
         if (manager == nullptr) return false;

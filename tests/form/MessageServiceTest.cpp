@@ -152,6 +152,18 @@ TEST_F(MessageServiceTest, NothingHappensWhileCancelIsTheActiveControl)
     EXPECT_TRUE(manager->Calls().empty());
 }
 
+TEST_F(MessageServiceTest, ADialogReleasesAMouseCaptureOfTheActiveControl)
+{
+    auto* form = MakeForm();
+    form->Show();
+    robot.Focus(form->btnOk);
+    robot.ExpectErrorDialog();
+    form->ShowMessageString("E;000037");
+    EXPECT_EQ(Application->PendingMessagesFor(form->btnOk->Handle()), 1u);
+    Application->ProcessMessages();
+    EXPECT_EQ(form->ActiveControl(), form->btnOk);
+}
+
 TEST_F(MessageServiceTest, ButtonCaptionsFollowTheInterfaceCodePage)
 {
     struct Case {
