@@ -52,7 +52,7 @@ uint8_t ComputeDataConversion(std::string_view uiCodePage, std::string_view dbCo
 
 bool IsIniFlag(std::string_view value)
 {
-    const std::string v = UpperAscii(value);
+    const std::string v = UpperCaseAscii(value);
     return v == "1" || v == "Y" || v == "YES" || v == "TRUE";
 }
 
@@ -221,7 +221,7 @@ void TZentorIniS::ReadKeys(const TIniFile& ini)
     set(3, 1, ini.ReadString(dbe, "EctUserName", "sa"));
     set(3, 2, ini.ReadString(dbe, "EctPassword", ""));
 
-    const std::string upperType = UpperAscii(mainDBType);
+    const std::string upperType = UpperCaseAscii(mainDBType);
     dbKind_ = upperType == "ORACLE" ? 1 : upperType == "DB2" ? 2 : 0;
 }
 

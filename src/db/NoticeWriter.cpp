@@ -28,7 +28,7 @@ bool IsDigits(std::string_view text)
 std::vector<TNoticeDefinition> TNoticeWriter::ReadDefinitions(std::string_view companyDb, std::string_view programId)
 {
     TRowSet rows = db_.Query(NoticeDefinitionsSql(db_.Kind(), companyDb),
-                             {{"MC005", Variant(UpperAscii(programId))}, {"MD004", Variant(kCompletionDefinitionKind)}});
+                             {{"MC005", Variant(UpperCaseAscii(programId))}, {"MD004", Variant(kCompletionDefinitionKind)}});
     std::vector<TNoticeDefinition> definitions;
     for (rows.First(); !rows.Eof(); rows.Next())
         definitions.push_back({rows.FieldAsString("MD001"), rows.FieldAsString("MD002"), rows.FieldAsString("MD003"),

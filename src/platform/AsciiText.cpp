@@ -36,6 +36,19 @@ int CompareTextAscii(std::string_view a, std::string_view b)
 
 bool SameTextAscii(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareTextAscii(a, b) == 0; }
 
+std::string UpperCaseAscii(std::string_view s)
+{
+    const bool leadBytes = ProcessCodePageHasLeadBytes();
+    std::string out(s);
+    bool trail = false;
+    for (char& c : out) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (!trail) c = static_cast<char>(FoldAscii(b));
+        trail = !trail && leadBytes && b >= 0x81 && b <= 0xFE;
+    }
+    return out;
+}
+
 std::string_view TrimView(std::string_view s) noexcept
 {
     while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);

@@ -29,17 +29,13 @@ constexpr bool SameIdentAscii(std::string_view a, std::string_view b) noexcept
     return true;
 }
 
-// Identifiers in upper case, every byte folding on its own (as SameIdentAscii).
-inline std::string UpperAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(FoldAscii(c));
-    return out;
-}
-
 // Negative, zero or positive as a sorts before, with or after b; letters
 // compare as upper case, a prefix sorts first.
 int CompareTextAscii(std::string_view a, std::string_view b);
+
+// The ASCII letters in upper case; the second bytes of double-byte
+// characters stay as they are.
+std::string UpperCaseAscii(std::string_view s);
 
 // Without leading and trailing blanks and control characters (bytes up to ' ').
 std::string_view TrimView(std::string_view s) noexcept;

@@ -48,9 +48,11 @@ TEST(AsciiTextTest, SecondBytesOfDoubleByteCharactersNeverFold)
         EXPECT_FALSE(SameTextAscii("\x81\x61", "\x81\x41")) << cp;
         EXPECT_GT(CompareTextAscii("x\x81\x61", "X\x81\x41"), 0) << cp;
         EXPECT_TRUE(SameTextAscii("\xC6\xF0" "a", "\xC6\xF0" "A")) << cp;  // after a whole character, letters fold again
+        EXPECT_EQ(UpperCaseAscii("vklb58s.\x81\x61" "a"), "VKLB58S.\x81\x61" "A") << cp;
     }
     SetProcessCodePage(CP_LATIN1);
     EXPECT_TRUE(SameTextAscii("\x81\x61", "\x81\x41"));
+    EXPECT_EQ(UpperCaseAscii("\x81\x61"), "\x81\x41");
     // Identifiers are no text of a code page: each byte folds on its own.
     SetProcessCodePage(CP_GBK);
     EXPECT_TRUE(SameIdentAscii("P\xC1q", "p\xC1Q"));

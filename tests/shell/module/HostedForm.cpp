@@ -70,20 +70,4 @@ AnsiString THostedProgramForm::ProgramID() const
     return id;
 }
 
-TProgramWindowState THostedProgramForm::WindowState() const
-{
-    switch (form_->WindowState()) {
-    case wsMinimized: return TProgramWindowState::Minimized;
-    case wsMaximized: return TProgramWindowState::Maximized;
-    default: return TProgramWindowState::Normal;
-    }
-}
-
-void THostedProgramForm::SetWindowState(TProgramWindowState state)
-{
-    form_->SetWindowState(state == TProgramWindowState::Minimized   ? wsMinimized
-                          : state == TProgramWindowState::Maximized ? wsMaximized
-                                                                    : wsNormal);
-}
-
 }  // namespace qvn::test

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/ProgramForm.h"
+#include "host/ProgramWindowState.h"
 #include "vcl/Form.h"
 
 namespace qvn::test {
@@ -51,8 +52,8 @@ public:
     Variant ResultData() const override { return Variant(); }
     bool Visible() const override { return form_->Visible(); }
     void SetVisible(bool value) override { form_->SetVisible(value); }
-    TProgramWindowState WindowState() const override;
-    void SetWindowState(TProgramWindowState state) override;
+    TProgramWindowState WindowState() const override { return ProgramWindowStateOf(form_->WindowState()); }
+    void SetWindowState(TProgramWindowState state) override { form_->SetWindowState(WindowStateOf(state)); }
     WindowHandle Handle() override { return static_cast<WindowHandle>(form_->Handle()); }
     void BringToForeground() override {}
     int ShowModal() override { return form_->ShowModal(); }

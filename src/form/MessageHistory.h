@@ -1,0 +1,33 @@
+#pragma once
+// The two running histories of a program form's messages: every code string
+// passed, and every distinct text, each entry followed by "; ". They are
+// reported to the server with a job's status, and they grow for the life of
+// the form, so adding an entry never walks what is already there.
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace qvn {
+
+class TMessageHistory {
+public:
+    static constexpr std::string_view kEntrySep = "; ";
+
+    const std::string& Codes() const { return codes_; }
+    const std::string& Texts() const { return texts_; }
+    bool Empty() const { return codes_.empty() && texts_.empty(); }
+
+    void AddCode(std::string_view code);
+    // A text joins once: an entry equal to an earlier one is left out, while
+    // one that is only part of an earlier entry is a message of its own.
+    void AddText(const std::string& text);
+    void Clear();
+
+private:
+    std::string codes_;
+    std::string texts_;
+    std::unordered_set<std::string> seenTexts_;
+};
+
+}  // namespace qvn
