@@ -1,0 +1,113 @@
+#include "remote/FrameChannel.h"
+
+#include <asio.hpp>
+
+#include <array>
+#include <optional>
+
+#include "remote/WireError.h"
+
+namespace qvn {
+
+struct TFrameChannel::Impl {
+    asio::io_context io;
+    asio::ip::tcp::socket socket{io};
+
+    // Runs the started asynchronous step until done or the deadline has
+    // passed; a missed deadline closes the socket, which ends the step.
+    bool RunUntil(const bool& done, WireDeadline deadline)
+    {
+        io.restart();
+        while (!done) {
+            if (deadline == kNoDeadline) {
+                io.run_one();
+            } else {
+                const auto now = WireClock::now();
+                if (now >= deadline || io.run_one_for(deadline - now) == 0) break;
+            }
+            if (io.stopped() && !done) break;
+        }
+        if (done) return true;
+        asio::error_code ignored;
+        socket.close(ignored);
+        io.restart();
+        io.run();  // lets the cancelled step finish before its buffers go
+        return false;
+    }
+};
+
+TFrameChannel::TFrameChannel() : impl_(std::make_unique<Impl>()) {}
+TFrameChannel::~TFrameChannel() = default;
+
+bool TFrameChannel::IsOpen() const { return impl_->socket.is_open(); }
+
+void TFrameChannel::Close()
+{
+    asio::error_code ignored;
+    impl_->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    impl_->socket.close(ignored);
+}
+
+void TFrameChannel::CloseFromElsewhere()
+{
+    asio::post(impl_->io, [this] { Close(); });
+}
+
+void TFrameChannel::Adopt(int nativeSocket) { impl_->socket.assign(asio::ip::tcp::v4(), nativeSocket); }
+
+void TFrameChannel::Connect(const std::string& host, int port, WireDeadline deadline)
+{
+    const std::string where = host + ":" + std::to_string(port);
+    asio::error_code error;
+    const asio::ip::address address = asio::ip::make_address(host, error);
+    if (error) throw EWireError("Cannot connect to " + where + ": " + host + " is no IP address");
+    bool done = false;
+    impl_->socket.async_connect(asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port)),
+                                [&](const asio::error_code& e) { error = e; done = true; });
+    if (!impl_->RunUntil(done, deadline)) throw EWireError("Cannot connect to " + where + ": no answer in time");
+    if (error) {
+        Close();
+        throw EWireError("Cannot connect to " + where + ": " + error.message());
+    }
+    impl_->socket.set_option(asio::ip::tcp::no_delay(true), error);
+}
+
+void TFrameChannel::Send(const WireMessage& message, WireDeadline deadline)
+{
+    const std::string frame = EncodeFrame(message);
+    if (!IsOpen()) throw EWireError("The connection to the application server is closed");
+    asio::error_code error;
+    bool done = false;
+    asio::async_write(impl_->socket, asio::buffer(frame), [&](const asio::error_code& e, size_t) { error = e; done = true; });
+    if (!impl_->RunUntil(done, deadline)) throw EWireError("The application server took no request in time");
+    if (error) {
+        Close();
+        throw EWireError("The connection to the application server broke: " + error.message());
+    }
+}
+
+WireMessage TFrameChannel::Receive(WireDeadline deadline)
+{
+    if (!IsOpen()) throw EWireError("The connection to the application server is closed");
+    auto readExactly = [&](std::byte* into, size_t size) {
+        asio::error_code error;
+        bool done = false;
+        asio::async_read(impl_->socket, asio::buffer(into, size), [&](const asio::error_code& e, size_t) { error = e; done = true; });
+        if (!impl_->RunUntil(done, deadline)) throw EWireError("The application server did not answer in time");
+        if (error == asio::error::eof) {
+            Close();
+            throw EWireError("The connection to the application server was closed by the other side");
+        }
+        if (error) {
+            Close();
+            throw EWireError("The connection to the application server broke: " + error.message());
+        }
+    };
+    std::array<std::byte, kFrameHeaderBytes> header{};
+    readExactly(header.data(), header.size());
+    std::vector<std::byte> payload(FramePayloadLength(header));
+    readExactly(payload.data(), payload.size());
+    return DecodeFramePayload(payload);
+}
+
+}  // namespace qvn

@@ -1,0 +1,49 @@
+#pragma once
+// One TCP connection carrying frames (WireMessages.h), every step bounded by
+// a deadline: connecting, sending a frame, receiving one. A step that misses
+// its deadline or a peer that closes closes the channel and raises EWireError;
+// a closed channel raises on every later step, so nothing waits on a
+// connection that is gone. A frame that breaks the rules raises EWireError
+// with the channel still open, so the receiver can tell the peer why before
+// closing it (the stream cannot be trusted any more).
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "remote/WireMessages.h"
+
+namespace qvn {
+
+using WireClock = std::chrono::steady_clock;
+using WireDeadline = WireClock::time_point;
+
+// No deadline: wait as long as it takes (a server waiting for the next call).
+constexpr WireDeadline kNoDeadline = WireDeadline::max();
+
+class TFrameChannel {
+public:
+    TFrameChannel();
+    ~TFrameChannel();
+    TFrameChannel(const TFrameChannel&) = delete;
+    TFrameChannel& operator=(const TFrameChannel&) = delete;
+
+    // Raises EWireError "Cannot connect to host:port: <reason>".
+    void Connect(const std::string& host, int port, WireDeadline deadline);
+    void Send(const WireMessage& message, WireDeadline deadline);
+    WireMessage Receive(WireDeadline deadline);
+
+    bool IsOpen() const;
+    void Close();
+    // Closes the channel from another thread; a step running there ends with an error.
+    void CloseFromElsewhere();
+
+    // For a server: the channel takes over an accepted IPv4 connection (its descriptor).
+    void Adopt(int nativeSocket);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qvn

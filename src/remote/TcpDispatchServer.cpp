@@ -1,0 +1,137 @@
+#include "remote/TcpDispatchServer.h"
+
+#include <asio.hpp>
+
+#include "platform/AsciiText.h"
+#include "remote/FrameChannel.h"
+#include "remote/WireError.h"
+
+namespace qvn {
+
+struct TTcpDispatchServer::Listener {
+    asio::io_context io;
+    asio::ip::tcp::acceptor acceptor{io};
+};
+
+TTcpDispatchServer::TTcpDispatchServer(std::string serverName, DispatchPtr server, int port, int greetingMs)
+    : serverName_(std::move(serverName)), server_(std::move(server)), greetingMs_(greetingMs),
+      listener_(std::make_unique<Listener>())
+{
+    asio::error_code error;
+    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
+    listener_->acceptor.open(endpoint.protocol(), error);
+    if (!error) listener_->acceptor.set_option(asio::socket_base::reuse_address(true), error);
+    if (!error) listener_->acceptor.bind(endpoint, error);
+    if (!error) listener_->acceptor.listen(asio::socket_base::max_listen_connections, error);
+    if (error) throw EWireError("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
+    port_ = listener_->acceptor.local_endpoint().port();
+    acceptor_ = std::thread([this] { AcceptLoop(); });
+}
+
+TTcpDispatchServer::~TTcpDispatchServer()
+{
+    asio::post(listener_->io, [this] {
+        asio::error_code ignored;
+        listener_->acceptor.close(ignored);
+    });
+    acceptor_.join();
+    std::list<Session> sessions;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        for (Session& session : sessions_) session.channel->CloseFromElsewhere();
+        sessions.swap(sessions_);
+    }
+    for (Session& session : sessions) session.thread.join();
+}
+
+void TTcpDispatchServer::AcceptLoop()
+{
+    asio::ip::tcp::socket peer(listener_->io);
+    std::function<void()> acceptNext = [&] {
+        listener_->acceptor.async_accept(peer, [&](const asio::error_code& error) {
+            if (error) return;  // closed: the server stops
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            Session& session = sessions_.emplace_back();
+            session.channel = std::make_unique<TFrameChannel>();
+            session.channel->Adopt(peer.release());
+            TFrameChannel* channel = session.channel.get();
+            session.thread = std::thread([this, channel] { Serve(*channel); });
+            acceptNext();
+        });
+    };
+    acceptNext();
+    listener_->io.run();
+}
+
+void TTcpDispatchServer::Serve(TFrameChannel& channel)
+{
+    try {
+        if (Greet(channel)) AnswerCalls(channel);
+    } catch (const std::exception&) {
+        // The connection is over (closed, broken or not speaking the
+        // protocol); the server and its other connections go on.
+    }
+    channel.Close();
+}
+
+bool TTcpDispatchServer::Greet(TFrameChannel& channel)
+{
+    const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(greetingMs_);
+    WireMessage hello;
+    try {
+        hello = channel.Receive(deadline);
+    } catch (const EWireError& e) {
+        // A peer of another version, or one that sent rubbish, is told why.
+        if (channel.IsOpen()) channel.Send(WireRefused{e.Message()}, deadline);
+        return false;
+    }
+    const auto* greeting = std::get_if<WireHello>(&hello);
+    if (!greeting) {
+        channel.Send(WireRefused{"The connection did not begin with a greeting"}, deadline);
+        return false;
+    }
+    if (!SameTextAscii(greeting->ServerName, serverName_)) {
+        channel.Send(WireRefused{"Server \"" + greeting->ServerName + "\" is not available at 127.0.0.1:" +
+                                 std::to_string(port_)},
+                     deadline);
+        return false;
+    }
+    channel.Send(WireWelcome{}, deadline);
+    return true;
+}
+
+void TTcpDispatchServer::AnswerCalls(TFrameChannel& channel)
+{
+    for (;;) {
+        WireMessage request;
+        try {
+            request = channel.Receive(kNoDeadline);
+        } catch (const EWireError& e) {
+            if (channel.IsOpen())
+                channel.Send(WireRaised{e.ClassName(), e.Message()}, WireClock::now() + std::chrono::milliseconds(greetingMs_));
+            return;
+        }
+        auto* call = std::get_if<WireCall>(&request);
+        if (!call) return;  // only calls follow the greeting
+        WireMessage answer;
+        try {
+            Variant value = server_->Invoke(call->Member, call->Kind, call->Args);
+            answer = WireResult{std::move(value), std::move(call->Args)};
+        } catch (const Exception& e) {
+            answer = WireRaised{e.ClassName(), e.Message()};
+        } catch (const std::exception& e) {
+            answer = WireRaised{"EOleError", e.what()};
+        }
+        try {
+            channel.Send(answer, kNoDeadline);
+        } catch (const EWireError& e) {
+            if (!channel.IsOpen()) throw;
+            // The answer cannot travel (an automation object in it): say so instead.
+            channel.Send(WireRaised{"EOleError", e.Message()}, kNoDeadline);
+        }
+    }
+}
+
+}  // namespace qvn

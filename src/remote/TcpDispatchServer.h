@@ -1,0 +1,58 @@
+#pragma once
+// The server side of the wire protocol: listens on a loopback port and serves
+// one Dispatch object under its server name to every connection that greets
+// it by that name. Each connection has its own thread; calls on one connection
+// run in order, calls of different connections may run at the same time, so
+// the object must allow that. A remote exception goes back with its class and
+// message; a frame that breaks the rules, a greeting not given in time or a
+// client that goes away ends that connection only.
+
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/Dispatch.h"
+
+namespace qvn {
+
+class TFrameChannel;
+
+class TTcpDispatchServer {
+public:
+    // Listens on 127.0.0.1:port (0 = a free port, see Port()). Raises EWireError
+    // when the port cannot be had.
+    // A connection that has not greeted within greetingMs milliseconds is closed.
+    TTcpDispatchServer(std::string serverName, DispatchPtr server, int port = 0, int greetingMs = 10'000);
+    // Stops listening, closes every connection and waits for their threads
+    // (a call running in the object is waited for).
+    ~TTcpDispatchServer();
+    TTcpDispatchServer(const TTcpDispatchServer&) = delete;
+    TTcpDispatchServer& operator=(const TTcpDispatchServer&) = delete;
+
+    int Port() const { return port_; }
+
+private:
+    struct Listener;
+    struct Session {
+        std::unique_ptr<TFrameChannel> channel;
+        std::thread thread;
+    };
+    void AcceptLoop();
+    void Serve(TFrameChannel& channel);
+    bool Greet(TFrameChannel& channel);
+    void AnswerCalls(TFrameChannel& channel);
+
+    std::string serverName_;
+    DispatchPtr server_;
+    int greetingMs_;
+    std::unique_ptr<Listener> listener_;
+    int port_ = 0;
+    std::mutex mutex_;
+    std::list<Session> sessions_;
+    bool stopping_ = false;
+    std::thread acceptor_;
+};
+
+}  // namespace qvn

@@ -1,0 +1,65 @@
+#pragma once
+// The messages between the module and its application server, and their
+// frames: a 4-byte big-endian length, then that many bytes of MessagePack
+// holding [protocol version, message kind, fields...].
+//
+//   client                                 server
+//   Hello(version, server name)   ---->
+//                                 <----    Welcome(version) | Refused(message)
+//   Call(member, call kind, args) ---->
+//                                 <----    Result(value, args after the call)
+//                                        | Raised(class name, message)
+//   ... one answer per call, in order, until either side closes.
+//
+// The version is in every frame, so a peer that speaks another version is
+// told so on its first frame instead of being misread.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/Dispatch.h"
+#include "platform/Variant.h"
+
+namespace qvn {
+
+constexpr uint32_t kWireVersion = 1;
+// The largest payload a frame may declare; a longer one is refused before
+// anything is read, so a bad length cannot make either side allocate it.
+constexpr uint32_t kMaxFrameBytes = 64u << 20;
+constexpr size_t kFrameHeaderBytes = 4;
+
+struct WireHello { std::string ServerName; };
+struct WireWelcome {};
+struct WireRefused { std::string Message; };
+struct WireCall {
+    std::string Member;
+    CallKind Kind = CallKind::Method;
+    std::vector<Variant> Args;
+};
+struct WireResult {
+    Variant Value;
+    std::vector<Variant> Args;  // every argument as the callee left it
+};
+struct WireRaised {
+    std::string ClassName;
+    std::string Message;
+};
+
+using WireMessage = std::variant<WireHello, WireWelcome, WireRefused, WireCall, WireResult, WireRaised>;
+
+// The whole frame, header included. Raises EWireError for a variant that
+// cannot travel or a frame longer than kMaxFrameBytes.
+std::string EncodeFrame(const WireMessage& message);
+
+// The payload length a header declares; raises EWireError when it exceeds maxBytes.
+uint32_t FramePayloadLength(std::span<const std::byte, kFrameHeaderBytes> header, uint32_t maxBytes = kMaxFrameBytes);
+
+// One payload (without its header). Raises EWireError for anything else than
+// one well-formed message of kWireVersion.
+WireMessage DecodeFramePayload(std::span<const std::byte> payload);
+
+}  // namespace qvn
