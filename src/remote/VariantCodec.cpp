@@ -36,6 +36,15 @@ void PackFixedExt(msgpack::packer<msgpack::sbuffer>& packer, WireExt type, uint6
     packer.pack_ext_body(bytes, 8);
 }
 
+// The packer writes a whole double as an integer; the type must survive.
+void PackFloat64(msgpack::packer<msgpack::sbuffer>& packer, double value)
+{
+    char bytes[9];
+    bytes[0] = static_cast<char>(0xCB);
+    PutBigEndian(bytes + 1, std::bit_cast<uint64_t>(value), 8);
+    packer.pack_str_body(bytes, 9);  // raw bytes: the body writer adds no header
+}
+
 void PackAnsi(msgpack::packer<msgpack::sbuffer>& packer, const AnsiString& text)
 {
     char codePage[2];
@@ -55,7 +64,7 @@ void PackAt(msgpack::packer<msgpack::sbuffer>& packer, const Variant& value, int
     case VarType::Boolean: value.ToBool() ? packer.pack_true() : packer.pack_false(); return;
     case VarType::Integer: packer.pack_int32(*value.IntegerIf()); return;
     case VarType::Int64: PackFixedExt(packer, ExtInt64, static_cast<uint64_t>(value.ToInt64())); return;
-    case VarType::Double: packer.pack_double(value.ToDouble()); return;
+    case VarType::Double: PackFloat64(packer, value.ToDouble()); return;
     case VarType::Date: PackFixedExt(packer, ExtDate, std::bit_cast<uint64_t>(value.ToDate().Value)); return;
     case VarType::String: PackAnsi(packer, value.AnsiRef()); return;
     case VarType::OleStr: {
