@@ -115,6 +115,10 @@ WireMessage MessageOf(const FieldReader& f, Kind kind)
     Malformed("unknown message kind " + std::to_string(static_cast<int>(kind)));
 }
 
+// Texts and extension bytes are read where they lie in the payload, which
+// outlives the parsed message: one copy less for every text of a large array.
+bool ReferenceInPlace(msgpack::type::object_type, size_t, void*) { return true; }
+
 msgpack::object_handle Parse(std::span<const std::byte> payload)
 {
     const char* data = reinterpret_cast<const char*>(payload.data());
@@ -125,7 +129,7 @@ msgpack::object_handle Parse(std::span<const std::byte> payload)
     size_t offset = 0;
     msgpack::object_handle handle;
     try {
-        handle = msgpack::unpack(data, payload.size(), offset, nullptr, nullptr, limits);
+        handle = msgpack::unpack(data, payload.size(), offset, ReferenceInPlace, nullptr, limits);
     } catch (const std::exception& e) {
         Malformed(e.what());
     }
