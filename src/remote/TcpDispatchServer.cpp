@@ -53,11 +53,11 @@ void TTcpDispatchServer::AcceptLoop()
             if (error) return;  // closed: the server stops
             std::lock_guard lock(mutex_);
             if (stopping_) return;
+            JoinFinishedSessions();
             Session& session = sessions_.emplace_back();
             session.channel = std::make_unique<TFrameChannel>();
             session.channel->Adopt(peer.release());
-            TFrameChannel* channel = session.channel.get();
-            session.thread = std::thread([this, channel] { Serve(*channel); });
+            session.thread = std::thread([this, &session] { Serve(session); });
             acceptNext();
         });
     };
@@ -65,8 +65,21 @@ void TTcpDispatchServer::AcceptLoop()
     listener_->io.run();
 }
 
-void TTcpDispatchServer::Serve(TFrameChannel& channel)
+void TTcpDispatchServer::JoinFinishedSessions()
 {
+    for (auto it = sessions_.begin(); it != sessions_.end();) {
+        if (!it->finished) {
+            ++it;
+            continue;
+        }
+        it->thread.join();
+        it = sessions_.erase(it);
+    }
+}
+
+void TTcpDispatchServer::Serve(Session& session)
+{
+    TFrameChannel& channel = *session.channel;
     try {
         if (Greet(channel)) AnswerCalls(channel);
     } catch (const std::exception&) {
@@ -74,6 +87,8 @@ void TTcpDispatchServer::Serve(TFrameChannel& channel)
         // protocol); the server and its other connections go on.
     }
     channel.Close();
+    std::lock_guard lock(mutex_);
+    session.finished = true;
 }
 
 bool TTcpDispatchServer::Greet(TFrameChannel& channel)

@@ -38,9 +38,11 @@ private:
     struct Session {
         std::unique_ptr<TFrameChannel> channel;
         std::thread thread;
+        bool finished = false;  // under mutex_
     };
     void AcceptLoop();
-    void Serve(TFrameChannel& channel);
+    void JoinFinishedSessions();  // under mutex_
+    void Serve(Session& session);
     bool Greet(TFrameChannel& channel);
     void AnswerCalls(TFrameChannel& channel);
 
