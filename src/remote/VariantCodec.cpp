@@ -123,7 +123,10 @@ int32_t BoundAt(const char* bytes) { return static_cast<int32_t>(static_cast<uin
 VarBound BoundOf(const char* bytes)
 {
     VarBound bound{BoundAt(bytes), BoundAt(bytes + 4)};
-    if (static_cast<int64_t>(bound.High) < static_cast<int64_t>(bound.Low) - 1)
+    const int64_t count = int64_t{bound.High} - bound.Low + 1;
+    // An array counts its elements per dimension in an int: even an empty
+    // second dimension must not carry a first one that overflows it.
+    if (count < 0 || count > std::numeric_limits<int32_t>::max())
         Malformed("array bounds " + std::to_string(bound.Low) + ".." + std::to_string(bound.High));
     return bound;
 }

@@ -413,9 +413,15 @@ TEST(WireVariants, MalformedVariantsAreRefusedWithTheirReason)
         {"fewer elements than bounds",
          [](Packer& p) { p.pack_array(2); PackBounds(p, Bytes({0, 0, 0, 0, 0, 0, 0, 2})); p.pack_int(1); },
          "an array of 3 elements holds 1"},
-        {"huge bounds, no elements",
-         [](Packer& p) { p.pack_array(1); PackBounds(p, Bytes({0x80, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF})); },
-         "an array of 4294967296 elements holds 0"},
+        {"many elements declared, none sent",
+         [](Packer& p) { p.pack_array(1); PackBounds(p, Bytes({0, 0, 0, 1, 0x7F, 0xFF, 0xFF, 0xFF})); },
+         "an array of 2147483647 elements holds 0"},
+        {"a dimension too long to count, beside an empty one",
+         [](Packer& p) {
+             p.pack_array(1);
+             PackBounds(p, Bytes({0x80, 0, 0, 0, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
+         },
+         "array bounds -2147483648..2147483647"},
         {"high bound below low",
          [](Packer& p) { p.pack_array(1); PackBounds(p, Bytes({0, 0, 0, 5, 0, 0, 0, 1})); }, "array bounds 5..1"},
         {"three dimensions",
