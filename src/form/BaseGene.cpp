@@ -17,11 +17,16 @@
 #include "vcl/ImageList.h"
 #include "vcl/Menus.h"
 #include "vcl/Splitter.h"
+#include "vcl/PropTable.h"
 #include "vcl/ToolBar.h"
 
 namespace qvn {
 
-QVN_DEFINE_CLASS_INFO(TfrmBaseGene, TQVForm)
+QVN_DEFINE_CLASS_INFO(TfrmBaseGene, TQVForm, [](TPropTable& t) {
+    AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnRequiredExit>(t, "OnRequiredExit");
+    AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnDateFieldEnter>(t, "OnDateFieldEnter");
+    AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnDateFieldExit>(t, "OnDateFieldExit");
+})
 
 namespace {
 

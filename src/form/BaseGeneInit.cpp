@@ -146,6 +146,8 @@ void TfrmBaseGene::InitEnvironment()
 {
     InitComServices();
     ReadDateSettings();
+    // Before the program declares its required fields and colours them.
+    RecordColors(this);
     if (DispatchPtr manager = serverManager_.IsEmpty() || serverManager_.IsNull() ? nullptr : serverManager_.ToDispatch();
         manager != nullptr) {
         try {
@@ -175,7 +177,7 @@ void TfrmBaseGene::ReadDateSettings()
 
 void TfrmBaseGene::InitProgram()
 {
-    dateFields_ = "edPrintDate";
+    SetDateFields("edPrintDate");
     programType_ = "R";
     headerCount_ = 9;
     optionFlags_ = 0;

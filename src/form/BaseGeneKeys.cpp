@@ -143,23 +143,6 @@ void TfrmBaseGene::FocusFirstControlOf(TTabSheet* page)
     }
 }
 
-void TfrmBaseGene::pgOptionChanging(TObject*, bool& allowChange)
-{
-    TWinControl* active = ActiveControl();
-    checkFailed_ = false;
-    if (active != nullptr && active->OnExit) {
-        suppressDialogs_ = true;
-        try {
-            active->OnExit(active);
-        } catch (...) {
-            suppressDialogs_ = false;
-            throw;
-        }
-        suppressDialogs_ = false;
-    }
-    allowChange = !checkFailed_;
-}
-
 void TfrmBaseGene::tsOption2Show(TObject*)
 {
     if (systemOptionsArranged_) return;
