@@ -177,14 +177,15 @@ void TfrmBaseGene::ReadDateSettings()
 
 void TfrmBaseGene::InitProgram()
 {
-    SetDateFields("edPrintDate");
-    programType_ = "R";
+    // Built, not assigned from a literal: GCC 12 reports a false overlap (-Wrestrict) here.
+    programType_ = std::string(1, 'R');
     headerCount_ = 9;
     optionFlags_ = 0;
     programID_ = ProgramIDOf(moduleFileName_, IsLibraryBuild());
     serverClassName_ = programID_ + "S.Class1";
     ReadProgramMaster();
     SetParamCount(0);
+    SetDateFields("edPrintDate");
 }
 
 void TfrmBaseGene::ReadProgramMaster()
