@@ -311,7 +311,8 @@ void TfrmBaseGene::PostClose() { Application->PostMessage(Handle(), WM_CLOSE, 0,
 void TfrmBaseGene::Dispatch(TMessage& message)
 {
     if (message.Msg == QVM_F2KEY) {
-        F2Lookup(VK_F2, reinterpret_cast<TWinControl*>(message.LParam));
+        if (TWinControl* control = OwnedControl(static_cast<std::uintptr_t>(message.LParam)); control != nullptr)
+            F2Lookup(VK_F2, control);
         return;
     }
     TQVForm::Dispatch(message);

@@ -198,6 +198,22 @@ public:
     void DateFieldEnter(TObject* sender);
     void DateFieldExit(TObject* sender);
 
+    // ---- Lookups ---------------------------------------------------------
+    // Asks the F2 window service for a lookup over a master table; Answer is
+    // Unassigned without the service, else what it sent (in the interface's
+    // code page once the form is converted).
+    void RequestF2Data(const std::string& table, const std::string& keyKind, const Variant& params,
+                       const std::string& currentText, bool multi, Variant& answer);
+    // A lookup into a part of a selection panel: rows into its item list, the
+    // first column (or the joined columns) into its begin or end edit. Answers
+    // of any shape are taken by their real bounds.
+    void LookupIntoPanel(TWinControl* control, const std::string& table, const std::string& keyKind,
+                         const Variant& params, const std::string& currentText, bool allColumns);
+    // The calendar: the picked date (or year-month) in the user's format, or
+    // the text unchanged when nothing was picked or there is no calendar.
+    std::string PickDate(const std::string& text, bool dateKind);
+    void PickPhrase(TWinControl* control);
+
     // ---- Keyboard, help, pages -----------------------------------------
     // F1: the help topic of the program through the server manager.
     bool ShowHelp();
@@ -392,6 +408,8 @@ private:
     void RunFieldCheck(TObject* sender, bool entering, const char* event);
     void CallSaved(const THandlerStore& store, const std::string& key, TObject* sender);
     void ReleasePeriodic(TComponent* period);
+    // The form's control at a message's address; nullptr for any other address.
+    TWinControl* OwnedControl(std::uintptr_t address);
     // The exit checks of the active control and the controls around it on its page.
     void RunExitChecks(TWinControl* active);
     // The user is leaving the form: messages are neither recorded nor shown.

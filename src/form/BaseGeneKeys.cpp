@@ -166,7 +166,9 @@ void TfrmBaseGene::ArrangeSystemOptions()
 void TfrmBaseGene::F2Lookup(Word key, TWinControl* control)
 {
     (void)key;
-    if (control != nullptr && control->CanFocus()) control->SetFocus();
+    if (control == nullptr) return;
+    if (control->CanFocus()) control->SetFocus();
+    if (control == edPrintDate) edPrintDate->SetText(PickDate(edPrintDate->Text(), true));
 }
 
 }  // namespace qvn
