@@ -153,11 +153,12 @@ void TfrmBaseGene::LookupIntoPanel(TWinControl* control, const std::string& tabl
     }
     if (control != panel->BeginEdit() && control != panel->EndEdit()) return;
     const Variant& row = IsListOfRows(answer) ? answer[answer.LowBound()] : answer;
+    if (IsRow(row) && row.HighBound() < row.LowBound()) return;  // an empty row picked nothing
     std::string text;
     if (panel->UseDiscard())
         text = Joined(RowCells(row, allColumns), panel->Discard());
     else if (IsRow(row))
-        text = row.HighBound() >= row.LowBound() ? CellText(row[row.LowBound()]) : std::string();
+        text = CellText(row[row.LowBound()]);
     else
         text = CellText(row);
     SetControlText(control, text);
