@@ -48,6 +48,8 @@ Rows ListRows(const TSelectPanel* panel)
 class LookupTest : public ReadyFormTest {
 protected:
     LookupTest() { manager->Answer("Com_F2Window", Variant(DispatchPtr(f2))); }
+    // The recorded requests hold the server manager, which holds the service.
+    ~LookupTest() override { f2->ClearCalls(); }
 
     TfrmTwoPanels* LookupForm(const char* kind = "1")
     {
