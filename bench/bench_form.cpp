@@ -15,6 +15,7 @@
 #include "controls/OrinListView.h"
 #include "controls/SelectPnl.h"
 #include "form/BaseGene.h"
+#include "platform/Dispatch.h"
 #include "vcl/Application.h"
 #include "vcl/PageControl.h"
 
@@ -67,6 +68,7 @@ public:
         GetParamValues(values, ParamCount() - BaseParamCount());
         return values;
     }
+    void SetF2Service(qvn::DispatchPtr service) { f2Service_ = qvn::Variant(std::move(service)); }
     qvn::TSelectPanel* panel;
 
 protected:
@@ -114,5 +116,68 @@ void BM_UIToData_List(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_UIToData_List)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The F2 window service: every lookup answers the same rows.
+class TF2Answer : public qvn::Dispatch {
+public:
+    explicit TF2Answer(qvn::Variant answer) : answer_(std::move(answer)) {}
+    qvn::Variant Invoke(std::string_view, qvn::CallKind, std::span<qvn::Variant>) override { return answer_; }
+
+private:
+    qvn::Variant answer_;
+};
+
+// A lookup answer of rows by 4 columns: a code, a name, a phone number, an address.
+qvn::Variant LookupAnswer(int rows)
+{
+    static const char* names[] = {"供应商甲", "员工乙", "应付账款", "批次处理"};
+    qvn::Variant answer = qvn::VarArrayCreate(0, rows - 1);
+    for (int r = 0; r < rows; ++r)
+        answer[r] = qvn::VarArrayOf({qvn::Variant("V" + std::to_string(100000 + r)),
+                                     qvn::Variant(std::string(names[r % 4]) + std::to_string(r)),
+                                     qvn::Variant("02-" + std::to_string(20000000 + r)),
+                                     qvn::Variant(std::string(names[(r + 1) % 4]) + "路" + std::to_string(r % 500))});
+    return answer;
+}
+
+// LookupIntoPanel into the panel's list, through the form and the service,
+// against BM_LookupParts: at most 1.5 times its time.
+void BM_LookupIntoPanel(benchmark::State& state)
+{
+    ConfigureBig5Database();
+    const int rows = static_cast<int>(state.range(0));
+    FormWithRows f(0);
+    f.form->ConvertForm();
+    f.form->SetF2Service(std::make_shared<TF2Answer>(LookupAnswer(rows)));
+    if (f.form->GetDataConversion() != 1) state.SkipWithError("data conversion 1 not configured");
+    auto* list = f.form->panel->ItemList();
+    for (auto _ : state) {
+        list->ClearItems();
+        f.form->LookupIntoPanel(list, "PURMA", "01", qvn::Variant(), "", false);
+        if (list->Items()->Count() != rows) state.SkipWithError("rows missing");
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_LookupIntoPanel)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same two steps by hand: DataToUI of the answer, then AddItem per row.
+void BM_LookupParts(benchmark::State& state)
+{
+    ConfigureBig5Database();
+    const int rows = static_cast<int>(state.range(0));
+    FormWithRows f(0);
+    const qvn::Variant answer = LookupAnswer(rows);
+    auto* list = f.form->panel->ItemList();
+    for (auto _ : state) {
+        list->ClearItems();
+        const qvn::Variant converted = f.form->QvConverter()->DataToUI(answer);
+        for (int r = 0; r < rows; ++r) {
+            const qvn::Variant& row = converted[r];
+            list->AddItem({row[0].ToString(), row[1].ToString(), row[2].ToString(), row[3].ToString()});
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+BENCHMARK(BM_LookupParts)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

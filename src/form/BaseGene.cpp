@@ -17,11 +17,16 @@
 #include "vcl/ImageList.h"
 #include "vcl/Menus.h"
 #include "vcl/Splitter.h"
+#include "vcl/PropTable.h"
 #include "vcl/ToolBar.h"
 
 namespace qvn {
 
-QVN_DEFINE_CLASS_INFO(TfrmBaseGene, TQVForm)
+QVN_DEFINE_CLASS_INFO(TfrmBaseGene, TQVForm, [](TPropTable& t) {
+    AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnRequiredExit>(t, "OnRequiredExit");
+    AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnDateFieldEnter>(t, "OnDateFieldEnter");
+    AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnDateFieldExit>(t, "OnDateFieldExit");
+})
 
 namespace {
 
@@ -306,7 +311,8 @@ void TfrmBaseGene::PostClose() { Application->PostMessage(Handle(), WM_CLOSE, 0,
 void TfrmBaseGene::Dispatch(TMessage& message)
 {
     if (message.Msg == QVM_F2KEY) {
-        F2Lookup(VK_F2, reinterpret_cast<TWinControl*>(message.LParam));
+        if (TWinControl* control = OwnedControl(static_cast<std::uintptr_t>(message.LParam)); control != nullptr)
+            F2Lookup(VK_F2, control);
         return;
     }
     TQVForm::Dispatch(message);

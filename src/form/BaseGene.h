@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "form/ControlRegistry.h"
 #include "form/MessageHistory.h"
 #include "form/SysParamCache.h"
 #include "lang/QVForm.h"
@@ -24,6 +25,7 @@
 namespace qvn {
 
 class TButton;
+class TControl;
 class TClientDataSet;
 class TDBLabel;
 class TExtPageControl;
@@ -153,6 +155,64 @@ public:
     std::string ToStorageYearMonth(const std::string& text) const;
     int DateFormatKind() const { return dateFormatKind_; }
     const std::string& DateSeparator() const { return dateSeparator_; }
+
+    // ---- Control registry ----------------------------------------------
+    // Required fields are coloured and checked when a run button is clicked;
+    // date and year-month fields are checked when the focus leaves them. The
+    // form splices its checks in front of the controls' own handlers and
+    // calls those when the check passes.
+    static constexpr TColor kRequiredColor = 0x00AFFFFF;
+    // Records the colours of the container's controls (the first record of a
+    // name stays); restores them.
+    void RecordColors(TWinControl* container);
+    void RestoreColors(TWinControl* container);
+    const TColorRecord& ControlColors() const { return controlColors_; }
+    // "name;flag;part" entries separated by ",": restores the colours of the
+    // previous list, colours the new one and hooks the run buttons.
+    virtual void SetRequiredFields(const std::string& list);
+    const std::string& RequiredFields() const { return requiredFields_; }
+    // Shows "E;000037" for the first enforced entry that is blank, brings its
+    // page forward and focuses it; true when one was found.
+    bool RequiredMissing(const std::string& list);
+    // Replace the lists (comma-separated control names), unhooking the
+    // controls that leave them and hooking those that join. A date list
+    // without "edPrintDate" is put in front of the current one.
+    void SetDateFields(const std::string& list);
+    void SetYearMonthFields(const std::string& list);
+    const std::string& DateFields() const { return dateFields_; }
+    const std::string& YearMonthFields() const { return yearMonthFields_; }
+    // Entering sets the edit mask (an empty plain edit gets the blank text);
+    // leaving shows "E;000005" and focuses the first edit holding no real
+    // date. A control that is no selection panel or edit is refused.
+    bool DateCheck(TWinControl* control, bool entering);
+    bool YearMonthCheck(TWinControl* control, bool entering);
+    // The text is empty or only the literals of its edit mask.
+    bool IsBlankText(const TControl* control) const;
+    bool CheckFailed() const { return checkFailed_; }
+
+    // The handlers spliced into the controls (published).
+    TNotifyEvent OnRequiredExit = TNotifyEvent::Of<&TfrmBaseGene::RequiredExitClick>(this);
+    TNotifyEvent OnDateFieldEnter = TNotifyEvent::Of<&TfrmBaseGene::DateFieldEnter>(this);
+    TNotifyEvent OnDateFieldExit = TNotifyEvent::Of<&TfrmBaseGene::DateFieldExit>(this);
+    void RequiredExitClick(TObject* sender);
+    void DateFieldEnter(TObject* sender);
+    void DateFieldExit(TObject* sender);
+
+    // ---- Lookups ---------------------------------------------------------
+    // Asks the F2 window service for a lookup over a master table; Answer is
+    // Unassigned without the service, else what it sent (in the interface's
+    // code page once the form is converted).
+    void RequestF2Data(const std::string& table, const std::string& keyKind, const Variant& params,
+                       const std::string& currentText, bool multi, Variant& answer);
+    // A lookup into a part of a selection panel: rows into its item list, the
+    // first column (or the joined columns) into its begin or end edit. Answers
+    // of any shape are taken by their real bounds.
+    void LookupIntoPanel(TWinControl* control, const std::string& table, const std::string& keyKind,
+                         const Variant& params, const std::string& currentText, bool allColumns);
+    // The calendar: the picked date (or year-month) in the user's format, or
+    // the text unchanged when nothing was picked or there is no calendar.
+    std::string PickDate(const std::string& text, bool dateKind);
+    void PickPhrase(TWinControl* control);
 
     // ---- Keyboard, help, pages -----------------------------------------
     // F1: the help topic of the program through the server manager.
@@ -302,6 +362,11 @@ protected:
     bool going_ = false;
     // Set by a failed field check; a page change waits until it passes.
     bool checkFailed_ = false;
+    TColorRecord controlColors_;
+    std::string requiredFields_;
+    THandlerStore requiredHooks_;
+    std::string yearMonthFields_;
+    THandlerStore dateHooks_;
     int32_t exitCode_ = 0;
     Variant resultData_;
     std::string dateFields_;
@@ -332,6 +397,21 @@ private:
     void MoveToPage(bool forward);
     bool IsPageEndControl(TWinControl* control) const;
     bool WriteRunValue(TComponent* control, const Variant& value);
+    // Control registry.
+    void WalkColors(TWinControl* container, bool restore);
+    void ColourRequired(const TRequiredEntry& entry);
+    void HookRunButtons();
+    void ReplaceFieldList(std::string& list, const std::string& next, const std::string& other);
+    void HookField(const std::string& name, bool dateField);
+    void UnhookField(const std::string& name);
+    bool FieldCheck(TWinControl* control, bool entering, bool yearMonth);
+    void RunFieldCheck(TObject* sender, bool entering, const char* event);
+    void CallSaved(const THandlerStore& store, const std::string& key, TObject* sender);
+    void ReleasePeriodic(TComponent* period);
+    // The form's control at a message's address; nullptr for any other address.
+    TWinControl* OwnedControl(std::uintptr_t address);
+    // The exit checks of the active control and the controls around it on its page.
+    void RunExitChecks(TWinControl* active);
     // The user is leaving the form: messages are neither recorded nor shown.
     bool LeavingThroughCancel() const;
 };

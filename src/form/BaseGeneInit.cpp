@@ -146,6 +146,8 @@ void TfrmBaseGene::InitEnvironment()
 {
     InitComServices();
     ReadDateSettings();
+    // Before the program declares its required fields and colours them.
+    RecordColors(this);
     if (DispatchPtr manager = serverManager_.IsEmpty() || serverManager_.IsNull() ? nullptr : serverManager_.ToDispatch();
         manager != nullptr) {
         try {
@@ -175,14 +177,15 @@ void TfrmBaseGene::ReadDateSettings()
 
 void TfrmBaseGene::InitProgram()
 {
-    dateFields_ = "edPrintDate";
-    programType_ = "R";
+    // Built, not assigned from a literal: GCC 12 reports a false overlap (-Wrestrict) here.
+    programType_ = std::string(1, 'R');
     headerCount_ = 9;
     optionFlags_ = 0;
     programID_ = ProgramIDOf(moduleFileName_, IsLibraryBuild());
     serverClassName_ = programID_ + "S.Class1";
     ReadProgramMaster();
     SetParamCount(0);
+    SetDateFields("edPrintDate");
 }
 
 void TfrmBaseGene::ReadProgramMaster()

@@ -143,23 +143,6 @@ void TfrmBaseGene::FocusFirstControlOf(TTabSheet* page)
     }
 }
 
-void TfrmBaseGene::pgOptionChanging(TObject*, bool& allowChange)
-{
-    TWinControl* active = ActiveControl();
-    checkFailed_ = false;
-    if (active != nullptr && active->OnExit) {
-        suppressDialogs_ = true;
-        try {
-            active->OnExit(active);
-        } catch (...) {
-            suppressDialogs_ = false;
-            throw;
-        }
-        suppressDialogs_ = false;
-    }
-    allowChange = !checkFailed_;
-}
-
 void TfrmBaseGene::tsOption2Show(TObject*)
 {
     if (systemOptionsArranged_) return;
@@ -183,7 +166,9 @@ void TfrmBaseGene::ArrangeSystemOptions()
 void TfrmBaseGene::F2Lookup(Word key, TWinControl* control)
 {
     (void)key;
-    if (control != nullptr && control->CanFocus()) control->SetFocus();
+    if (control == nullptr) return;
+    if (control->CanFocus()) control->SetFocus();
+    if (control == edPrintDate) edPrintDate->SetText(PickDate(edPrintDate->Text(), true));
 }
 
 }  // namespace qvn

@@ -17,7 +17,8 @@ int YearDigits(int kind)
     case 1:
     case 2:
     case 3: return 4;
-    case 4: return 2;
+    // Republic of China years reached three digits in 2011.
+    case 4:
     case 5: return 3;
     default: return 0;
     }
@@ -46,6 +47,18 @@ std::string BlankYearMonthText(int kind, const std::string& sep)
 {
     const std::string year(static_cast<size_t>(YearDigits(kind)), ' ');
     return MonthFirst(kind) ? "  " + sep + year : year + sep + "  ";
+}
+
+std::string DateMask(int kind, const std::string& sep)
+{
+    const std::string year(static_cast<size_t>(YearDigits(kind)), '9');
+    return (MonthFirst(kind) ? "99" + sep + "99" + sep + year : year + sep + "99" + sep + "99") + ";1; ";
+}
+
+std::string YearMonthMask(int kind, const std::string& sep)
+{
+    const std::string year(static_cast<size_t>(YearDigits(kind)), '9');
+    return (MonthFirst(kind) ? "99" + sep + year : year + sep + "99") + ";1; ";
 }
 
 std::string ToStorageDate(const std::string& text, int kind, const std::string& sep, bool useDefault,
