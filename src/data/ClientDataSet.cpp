@@ -126,13 +126,13 @@ const std::string& TClientDataSet::ActiveIndexFields() const
 
 void TClientDataSet::UseIndex(const std::string& name, const std::string& fields)
 {
-    const std::string& spec = name.empty() ? fields : FindIndexDef(name)->Fields;
+    const std::string& keyFields = name.empty() ? fields : FindIndexDef(name)->Fields;
     if (!Active()) {
         indexName_ = name;
         indexFieldNames_ = fields;
         return;
     }
-    std::vector<int> columns = IndexColumns(spec, columnNames_);  // may raise: the index in use stays
+    std::vector<int> columns = IndexColumns(keyFields, columnNames_);  // may raise: the index in use stays
     CheckBrowseMode();
     indexName_ = name;
     indexFieldNames_ = fields;
