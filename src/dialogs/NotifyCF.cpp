@@ -8,6 +8,7 @@
 #include "dialogs/PortalUser.h"
 #include "platform/AsciiText.h"
 #include "platform/ScopeExit.h"
+#include "dialogs/DialogButton.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Memo.h"
 #include "vcl/PropTable.h"
@@ -44,17 +45,6 @@ TMemo* NewHiddenMemo(TfrmNotify* form, const char* name, const char* lines)
     return memo;
 }
 
-TBitBtn* NewDialogButton(TfrmNotify* form, const char* name, const char* caption, TModalResult result, int left)
-{
-    auto* button = new TBitBtn(form);
-    button->SetName(name);
-    button->SetParent(form);
-    button->SetBounds(left, 172, 75, 25);
-    button->SetCaption(caption);
-    button->SetModalResult(result);
-    button->SetTabStop(true);
-    return button;
-}
 
 AnsiString Flag(const AnsiString& msg, size_t index) { return index < msg.size() && msg[index] == 'Y' ? kChecked : kUnchecked; }
 
@@ -100,9 +90,9 @@ TfrmNotify::TfrmNotify(TComponent* owner, ReceiverSources sources) : TQVForm(own
     SetUpGrid();
     me01_ = NewHiddenMemo(this, "me01", "1.系统用户\n5.Portal用户");
     me04_ = NewHiddenMemo(this, "me04", "[F2]系统用户开窗");
-    BitBtn1_ = NewDialogButton(this, "BitBtn1", "确定", mrOk, 352);
+    BitBtn1_ = NewDialogButton(this, "BitBtn1", "确定", mrOk, 352, 172);
     BitBtn1_->SetDefault(true);
-    BitBtn2_ = NewDialogButton(this, "BitBtn2", "取消", mrCancel, 440);
+    BitBtn2_ = NewDialogButton(this, "BitBtn2", "取消", mrCancel, 440, 172);
     BitBtn2_->SetCancel(true);
 }
 

@@ -2,6 +2,7 @@
 #include "dialogs/PortalUser.h"
 
 #include "platform/ScopeExit.h"
+#include "dialogs/DialogButton.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Grids.h"
 #include "vcl/PropTable.h"
@@ -13,22 +14,6 @@ QVN_DEFINE_CLASS_INFO(TfrmPortalUser, TfrmQVDialog, [](TPropTable& t) {
     AddObjectProp<TfrmPortalUser, &TfrmPortalUser::BitBtn1>(t, "BitBtn1", "TBitBtn");
     AddObjectProp<TfrmPortalUser, &TfrmPortalUser::BitBtn2>(t, "BitBtn2", "TBitBtn");
 })
-
-namespace {
-
-TBitBtn* NewButton(TfrmPortalUser* form, const char* name, const char* caption, TModalResult result, int left)
-{
-    auto* button = new TBitBtn(form);
-    button->SetName(name);
-    button->SetParent(form);
-    button->SetBounds(left, 392, 75, 25);
-    button->SetCaption(caption);
-    button->SetModalResult(result);
-    button->SetTabStop(true);
-    return button;
-}
-
-}  // namespace
 
 TfrmPortalUser::TfrmPortalUser(TComponent* owner) : TfrmQVDialog(owner)
 {
@@ -52,9 +37,9 @@ TfrmPortalUser::TfrmPortalUser(TComponent* owner) : TfrmQVDialog(owner)
     grUser_->SetCells(1, 0, "用户名称");
     grUser_->SetTabStop(true);
 
-    BitBtn1_ = NewButton(this, "BitBtn1", "确定", mrOk, 96);
+    BitBtn1_ = NewDialogButton(this, "BitBtn1", "确定", mrOk, 96, 392);
     BitBtn1_->SetDefault(true);
-    BitBtn2_ = NewButton(this, "BitBtn2", "取消", mrCancel, 188);
+    BitBtn2_ = NewDialogButton(this, "BitBtn2", "取消", mrCancel, 188, 392);
     BitBtn2_->SetCancel(true);
 }
 
