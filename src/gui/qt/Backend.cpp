@@ -1,0 +1,181 @@
+#include "gui/qt/Backend.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QHash>
+#include <QMenu>
+
+#include "gui/qt/InputRouter.h"
+#include "gui/qt/PeerKinds.h"
+#include "gui/qt/QtText.h"
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+#include "vcl/Menus.h"
+#include "vcl/Screen.h"
+
+namespace qvn::qt {
+namespace {
+
+template <typename F>
+void ForEachControl(TControl& control, const F& visit)
+{
+    visit(control);
+    if (auto* w = dynamic_cast<TWinControl*>(&control))
+        for (int i = 0; i < w->ControlCount(); ++i) ForEachControl(*w->Controls(i), visit);
+}
+
+void AddMenuItems(QMenu& menu, const TMenuItem& parent, QHash<QAction*, TMenuItem*>& chosen)
+{
+    for (int i = 0; i < parent.Count(); ++i) {
+        TMenuItem* item = parent.Items(i);
+        if (!item->Visible()) continue;
+        if (item->IsLine()) {
+            menu.addSeparator();
+            continue;
+        }
+        if (item->Count() > 0) {
+            QMenu* sub = menu.addMenu(ToQString(item->Caption()));
+            sub->setEnabled(item->Enabled());
+            AddMenuItems(*sub, *item, chosen);
+            continue;
+        }
+        QAction* action = menu.addAction(ToQString(item->Caption()));
+        action->setEnabled(item->Enabled());
+        action->setCheckable(item->Checked());
+        action->setChecked(item->Checked());
+        chosen.insert(action, item);
+    }
+}
+
+}  // namespace
+
+TQtBackend::TQtBackend() : router_(std::make_unique<TQtInputRouter>(*this))
+{
+    QApplication::instance()->installEventFilter(router_.get());
+}
+
+TQtBackend::~TQtBackend()
+{
+    router_.reset();
+    for (TCustomForm* form : LiveForms())
+        ForEachControl(*form, [this](TControl& c) {
+            if (auto* peer = dynamic_cast<TQtPeer*>(c.Peer()); peer != nullptr && peers_.contains(peer->Widget()))
+                c.SetPeer(nullptr);
+        });
+    forms_.clear();
+    FlushDeletes();
+}
+
+void TQtBackend::Attach(TCustomForm& form)
+{
+    if (std::none_of(forms_.begin(), forms_.end(), [&](const AttachedForm& f) { return f.Alive && f.Form == &form; }))
+        forms_.push_back(AttachedForm{&form, form.Link()});
+    AttachControl(form);
+    SyncFocus();
+}
+
+void TQtBackend::AttachControl(TControl& control)
+{
+    // Parents first: a widget is made inside its parent's widget.
+    ForEachControl(control, [this](TControl& c) {
+        if (c.Peer() == nullptr) c.SetPeer(MakePeer(*this, c));
+        if (auto* peer = dynamic_cast<TQtPeer*>(c.Peer()); peer != nullptr && peers_.contains(peer->Widget()))
+            peer->SyncAll();
+    });
+}
+
+QWidget* TQtBackend::WidgetOf(const TControl* control) const
+{
+    if (control == nullptr) return nullptr;
+    auto* peer = dynamic_cast<TQtPeer*>(control->Peer());
+    return peer != nullptr && peers_.contains(peer->Widget()) ? peer->Widget() : nullptr;
+}
+
+TQtPeer* TQtBackend::PeerOf(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        if (TQtPeer* peer = peers_.value(w, nullptr)) return peer;
+        if (w->isWindow()) break;
+    }
+    return nullptr;
+}
+
+void TQtBackend::Register(QWidget* widget, TQtPeer* peer)
+{
+    peers_.insert(widget, peer);
+    connect(widget, &QObject::destroyed, this, [this, widget] { peers_.remove(widget); });
+}
+
+void TQtBackend::Discard(QWidget* widget)
+{
+    if (widget == nullptr) return;
+    peers_.remove(widget);
+    // A widget whose event is being handled must outlive that event.
+    if (HandlingInput()) {
+        widget->hide();
+        deferred_.emplace_back(widget);
+    } else {
+        delete widget;
+    }
+}
+
+void TQtBackend::FlushDeletes()
+{
+    if (HandlingInput()) return;
+    std::vector<QPointer<QWidget>> going;
+    going.swap(deferred_);
+    for (QPointer<QWidget>& w : going) delete w.data();
+}
+
+std::vector<TCustomForm*> TQtBackend::LiveForms()
+{
+    std::erase_if(forms_, [](const AttachedForm& f) { return !f.Alive; });
+    std::vector<TCustomForm*> live;
+    for (const AttachedForm& f : forms_) live.push_back(f.Form);
+    return live;
+}
+
+void TQtBackend::AfterInput()
+{
+    Application->ProcessMessages();
+    // Forms shown meanwhile (a lookup window, a modal dialog form) get windows too.
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (TCustomForm* form = Screen->Forms(i); form->Visible() && WidgetOf(form) == nullptr) Attach(*form);
+    for (TCustomForm* form : LiveForms()) AttachControl(*form);
+    ShowOpenPopupMenu();
+    SyncFocus();
+}
+
+void TQtBackend::SyncFocus()
+{
+    TCustomForm* form = Screen->FocusedForm() != nullptr ? Screen->FocusedForm() : Screen->ActiveForm();
+    TWinControl* active = form != nullptr ? form->ActiveControl() : nullptr;
+    if (active != lastFocused_ || !lastFocusedAlive_) {
+        lastFocused_ = active;
+        lastFocusedAlive_ = active != nullptr ? active->Link() : TControlLink();
+        freshFocus_ = lastFocusedAlive_;
+        freshControl_ = active;
+    }
+    if (QWidget* w = WidgetOf(active); w != nullptr && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void TQtBackend::ShowOpenPopupMenu()
+{
+    TPopupMenu* open = TPopupMenu::OpenMenu();
+    if (open == nullptr) return;
+    QMenu menu;
+    QHash<QAction*, TMenuItem*> items;
+    AddMenuItems(menu, *open->Items(), items);
+    QAction* chosen = menu.exec(QCursor::pos());
+    if (TMenuItem* item = items.value(chosen, nullptr)) {
+        try {
+            item->Click();
+        } catch (...) {
+            Application->HandleCurrentException(item);
+        }
+    }
+    if (TPopupMenu::OpenMenu() == open) open->CloseMenu();
+    Application->ProcessMessages();
+}
+
+}  // namespace qvn::qt

@@ -1,0 +1,88 @@
+#pragma once
+// The Qt backend of the component model: gives the controls of the forms it
+// serves their peers (widgets), routes the person's input into the model
+// (see InputRouter.h) and, after each input, brings the windows up to date:
+// the model's queue is drained, controls made meanwhile get peers, every
+// peer re-reads its control, the keyboard focus follows the model's, and an
+// open popup menu is shown as a real menu.
+//
+// Needs a QApplication. Destroying the backend takes the peers off the
+// controls it served, so the model outlives it unharmed.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+#include "gui/qt/FontMap.h"
+#include "vcl/Control.h"
+
+namespace qvn {
+class TCustomForm;
+class TPopupMenu;
+}  // namespace qvn
+
+namespace qvn::qt {
+
+class TQtPeer;
+class TQtInputRouter;
+
+class TQtBackend : public QObject {
+public:
+    TQtBackend();
+    ~TQtBackend() override;
+
+    // Gives the form and every control on it without a peer one, and mirrors them.
+    void Attach(TCustomForm& form);
+    // The widget of a control, nullptr when it has no peer of this backend.
+    QWidget* WidgetOf(const TControl* control) const;
+    // The peer a widget belongs to: its own or that of the nearest parent
+    // inside the same window; nullptr for widgets no control owns (dialogs,
+    // Qt's own popups).
+    TQtPeer* PeerOf(const QWidget* widget) const;
+    // See the file comment.
+    void AfterInput();
+    // Deletes the widgets of peers that went while input was being handled.
+    void FlushDeletes();
+
+    TQtFontMap& Fonts() { return fonts_; }
+    // The control typing goes to replaces its text with the first character
+    // typed after it got the focus (the text is selected on entry).
+    bool TypingReplaces(const TControl* control) const { return freshFocus_ && freshFocus_.Alive() && freshControl_ == control; }
+    void TypingStarted() { freshFocus_ = TControlLink(); }
+
+    // For peers.
+    void Register(QWidget* widget, TQtPeer* peer);
+    void Discard(QWidget* widget);
+    // For the input router: nesting of input being handled.
+    void BeginInput() { ++inputDepth_; }
+    void EndInput() { --inputDepth_; }
+    bool HandlingInput() const { return inputDepth_ > 0; }
+
+private:
+    struct AttachedForm {
+        TCustomForm* Form;
+        TControlLink Alive;
+    };
+    void AttachControl(TControl& control);
+    void SyncForm(TCustomForm& form);
+    void SyncFocus();
+    void ShowOpenPopupMenu();
+    std::vector<TCustomForm*> LiveForms();
+
+    TQtFontMap fonts_;
+    QHash<const QWidget*, TQtPeer*> peers_;
+    std::vector<AttachedForm> forms_;
+    std::vector<QPointer<QWidget>> deferred_;
+    std::unique_ptr<TQtInputRouter> router_;
+    TControlLink freshFocus_;
+    const TControl* freshControl_ = nullptr;
+    const TControl* lastFocused_ = nullptr;
+    TControlLink lastFocusedAlive_;
+    int inputDepth_ = 0;
+};
+
+}  // namespace qvn::qt

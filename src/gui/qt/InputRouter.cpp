@@ -1,0 +1,166 @@
+#include "gui/qt/InputRouter.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "gui/qt/Backend.h"
+#include "gui/qt/KeyMap.h"
+#include "gui/qt/Peer.h"
+#include "gui/qt/QtText.h"
+#include "vcl/Application.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/KeyInput.h"
+#include "vcl/Messages.h"
+
+namespace qvn::qt {
+namespace {
+
+bool Reachable(const TControl& control)
+{
+    for (const TControl* c = &control; c != nullptr; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return true;
+}
+
+bool ReadOnly(const TControl& control)
+{
+    const auto* edit = dynamic_cast<const TCustomEdit*>(&control);
+    return edit != nullptr && edit->ReadOnly();
+}
+
+// The text without its last character (a double-byte character is one).
+AnsiString WithoutLastChar(const AnsiString& text)
+{
+    QString shown = ToQString(text);
+    shown.chop(1);
+    return FromQString(shown);
+}
+
+void SendMouse(TControl& control, UINT msg, WPARAM keys, TPoint at)
+{
+    const LPARAM pos = MakePointParam(at.X, at.Y);
+    if (auto* w = dynamic_cast<TWinControl*>(&control)) {
+        Application->SendMessage(w->Handle(), msg, keys, pos);
+        return;
+    }
+    try {
+        control.Perform(msg, keys, pos);
+    } catch (...) {
+        Application->HandleCurrentException(&control);
+    }
+}
+
+}  // namespace
+
+bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Close: break;
+    default: return false;
+    }
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (receiver == nullptr) return false;
+    backend_.FlushDeletes();
+    TQtPeer* peer = backend_.PeerOf(receiver);
+    if (peer == nullptr) return false;
+    backend_.BeginInput();
+    bool consumed = true;
+    try {
+        consumed = Route(*peer, receiver, event);
+    } catch (...) {
+        Application->HandleCurrentException(nullptr);
+    }
+    backend_.AfterInput();
+    backend_.EndInput();
+    return consumed;
+}
+
+bool TQtInputRouter::Route(TQtPeer& peer, QWidget* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Claimed, so that Qt's short-cuts leave the key to the model.
+        event->accept();
+        return true;
+    case QEvent::KeyPress: Key(peer, static_cast<QKeyEvent&>(*event)); return true;
+    case QEvent::KeyRelease: return true;  // the model's keystroke includes its key-up
+    case QEvent::Close:
+        if (!event->spontaneous()) return false;
+        event->ignore();
+        Close(peer);
+        return true;
+    default: return Mouse(peer, receiver, static_cast<QMouseEvent&>(*event));
+    }
+}
+
+void TQtInputRouter::Key(TQtPeer& peer, const QKeyEvent& event)
+{
+    TCustomForm* form = GetParentForm(&peer.Control());
+    TWinControl* target = form != nullptr ? form->ActiveControl() : nullptr;
+    if (target == nullptr) return;
+    const TControlLink alive = target->Link();
+    const TShiftState shift = ShiftStateOf(event.modifiers());
+    const QString text = event.text();
+    TQtPeer* targetPeer = dynamic_cast<TQtPeer*>(target->Peer());
+    const bool takesText = targetPeer != nullptr && targetPeer->TakesText() && !ReadOnly(*target);
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
+    if (typed) {
+        AnsiString kept;
+        for (char ch : FromQString(text)) {
+            const char left = SendCharStroke(target, ch);
+            if (!alive) return;
+            if (left != 0) kept += left;
+        }
+        if (kept.empty() || !takesText) return;
+        const AnsiString base = backend_.TypingReplaces(target) ? AnsiString() : target->Text();
+        backend_.TypingStarted();
+        target->SetText(base + kept);
+        return;
+    }
+    const Word key = VirtualKeyOf(event.key());
+    if (key == 0) return;
+    SendKeyStrokeTo(target, key, shift);
+    if (key == VK_BACK && shift.Empty() && alive && takesText) {
+        backend_.TypingStarted();
+        target->SetText(WithoutLastChar(target->Text()));
+    }
+}
+
+bool TQtInputRouter::Mouse(TQtPeer& peer, QWidget* receiver, const QMouseEvent& event)
+{
+    TControl& control = peer.Control();
+    if (!Reachable(control)) return true;
+    const bool right = event.button() == Qt::RightButton;
+    if (!right && event.button() != Qt::LeftButton) return true;
+    const TControlLink alive = control.Link();
+    const TPoint at = peer.ModelPoint(receiver, event.position().toPoint());
+    const WPARAM keys = ShiftStateToMouseKeys(ShiftStateOf(event.modifiers(), event.buttons()));
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+        if (auto* w = dynamic_cast<TWinControl*>(&control); w != nullptr && !right && w->TakesFocusOnClick()) {
+            w->SetFocus();
+            if (!alive || !w->Focused()) return true;
+        }
+        SendMouse(control, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, keys, at);
+        break;
+    case QEvent::MouseButtonRelease: SendMouse(control, right ? WM_RBUTTONUP : WM_LBUTTONUP, keys, at); break;
+    default: SendMouse(control, right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK, keys, at); break;
+    }
+    return !(alive && peer.SharesMouseWithQt());
+}
+
+void TQtInputRouter::Close(TQtPeer& peer)
+{
+    if (auto* form = dynamic_cast<TCustomForm*>(&peer.Control())) form->Close();
+}
+
+}  // namespace qvn::qt

@@ -1,0 +1,453 @@
+#include "gui/qt/PeerKinds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "gui/qt/Backend.h"
+#include "gui/qt/QtText.h"
+#include "vcl/Bevel.h"
+#include "vcl/Button.h"
+#include "vcl/CheckBox.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Edit.h"
+#include "vcl/Form.h"
+#include "vcl/Grids.h"
+#include "vcl/GroupBox.h"
+#include "vcl/Label.h"
+#include "vcl/ListView.h"
+#include "vcl/Memo.h"
+#include "vcl/PageControl.h"
+#include "vcl/Panel.h"
+#include "vcl/RadioButton.h"
+#include "vcl/SpeedButton.h"
+#include "vcl/Splitter.h"
+#include "vcl/ToolBar.h"
+
+namespace qvn::qt {
+namespace {
+
+// Qt would turn a caption's accelerator into a short-cut of its own; the
+// model answers accelerators, so buttons keep the underline only.
+void SetButtonCaption(QAbstractButton& button, const AnsiString& caption)
+{
+    const QString text = ToQString(caption);
+    if (button.text() == text) return;
+    button.setText(text);
+    button.setShortcut(QKeySequence());
+}
+
+template <typename W>
+W* Make(TQtBackend& backend, TControl& control)
+{
+    auto* widget = new W(backend.WidgetOf(control.Parent()));
+    widget->setFocusPolicy(Qt::ClickFocus);
+    return widget;
+}
+
+// The form: a top-level window of the form's client size.
+class TFormPeer : public TQtPeer {
+public:
+    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, new QWidget(nullptr)) {}
+
+protected:
+    void SyncBounds() override
+    {
+        const TControl& c = Control();
+        Widget()->resize(c.ClientWidth(), c.ClientHeight());
+    }
+    void SyncContent() override { Widget()->setWindowTitle(ToQString(Control().Caption())); }
+};
+
+class TContainerPeer : public TQtPeer {
+public:
+    TContainerPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QFrame>(b, c)) {}
+
+protected:
+    void SyncContent() override
+    {
+        auto* frame = static_cast<QFrame*>(Widget());
+        if (auto* panel = dynamic_cast<TCustomPanel*>(&Control()))
+            frame->setFrameStyle(panel->BevelOuter() == bvNone ? QFrame::NoFrame
+                                 : panel->BevelOuter() == bvLowered ? (QFrame::Panel | QFrame::Sunken)
+                                                                     : (QFrame::Panel | QFrame::Raised));
+    }
+};
+
+class TGroupBoxPeer : public TQtPeer {
+public:
+    TGroupBoxPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QGroupBox>(b, c)) {}
+
+protected:
+    void SyncContent() override { static_cast<QGroupBox*>(Widget())->setTitle(WithoutAccelerator(ToQString(Control().Caption()))); }
+};
+
+class TLabelPeer : public TQtPeer {
+public:
+    TLabelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLabel>(b, c)) {}
+
+protected:
+    void SyncContent() override
+    {
+        auto& label = static_cast<TCustomLabel&>(Control());
+        auto* w = static_cast<QLabel*>(Widget());
+        QStringList lines;
+        for (const std::string& line : label.TextLines()) lines << ToQString(line);
+        const QString text = lines.join(u'\n');
+        if (w->text() != text) w->setText(text);
+        w->setWordWrap(label.WordWrap());
+        const Qt::Alignment h = label.Alignment() == taRightJustify ? Qt::AlignRight
+                                : label.Alignment() == taCenter     ? Qt::AlignHCenter
+                                                                    : Qt::AlignLeft;
+        w->setAlignment(h | Qt::AlignTop);
+    }
+};
+
+class TEditPeer : public TQtPeer {
+public:
+    TEditPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLineEdit>(b, c)) {}
+    bool TakesText() const override { return true; }
+
+protected:
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+    void SyncContent() override
+    {
+        auto& edit = static_cast<TCustomEdit&>(Control());
+        auto* w = static_cast<QLineEdit*>(Widget());
+        const QString text = ToQString(edit.Text());
+        if (w->text() != text) w->setText(text);
+        w->setReadOnly(edit.ReadOnly());
+        w->setEchoMode(edit.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
+    }
+};
+
+class TMemoPeer : public TQtPeer {
+public:
+    TMemoPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QPlainTextEdit>(b, c)) {}
+    bool TakesText() const override { return true; }
+
+protected:
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+    void SyncContent() override
+    {
+        auto& memo = static_cast<TCustomMemo&>(Control());
+        auto* w = static_cast<QPlainTextEdit*>(Widget());
+        const QString text = ToQString(memo.Text());
+        if (w->toPlainText() != text) w->setPlainText(text);
+        w->setReadOnly(memo.ReadOnly());
+    }
+};
+
+class TComboPeer : public TQtPeer {
+public:
+    TComboPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QComboBox>(b, c))
+    {
+        // Qt draws the list; the pick is the person's, as the model's SelectItem is.
+        auto* combo = static_cast<QComboBox*>(Widget());
+        QObject::connect(combo, &QComboBox::activated, combo, [this, &b](int index) {
+            b.BeginInput();
+            static_cast<TCustomComboBox&>(Control()).SelectItem(index);
+            b.AfterInput();
+            b.EndInput();
+        });
+    }
+    bool SharesMouseWithQt() const override { return true; }
+    bool TakesText() const override { return static_cast<const TCustomComboBox&>(Control()).HasEdit(); }
+
+protected:
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+    void SyncContent() override
+    {
+        auto& combo = static_cast<TCustomComboBox&>(Control());
+        auto* w = static_cast<QComboBox*>(Widget());
+        const QSignalBlocker quiet(w);
+        w->setEditable(combo.HasEdit());
+        QStringList items;
+        for (int i = 0; i < combo.Items()->Count(); ++i) items << ToQString(combo.Items()->Get(i));
+        bool same = w->count() == items.size();
+        for (int i = 0; same && i < items.size(); ++i) same = w->itemText(i) == items[i];
+        if (!same) {
+            w->clear();
+            w->addItems(items);
+        }
+        if (w->currentIndex() != combo.ItemIndex()) w->setCurrentIndex(combo.ItemIndex());
+        if (combo.HasEdit() && w->currentText() != ToQString(combo.Text())) w->setEditText(ToQString(combo.Text()));
+    }
+};
+
+class TCheckPeer : public TQtPeer {
+public:
+    TCheckPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QCheckBox>(b, c)) {}
+
+protected:
+    void SyncContent() override
+    {
+        auto& check = static_cast<TCustomCheckBox&>(Control());
+        auto* w = static_cast<QCheckBox*>(Widget());
+        SetButtonCaption(*w, check.Caption());
+        w->setTristate(check.AllowGrayed());
+        w->setCheckState(check.State() == cbChecked ? Qt::Checked
+                         : check.State() == cbGrayed ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked);
+    }
+};
+
+class TRadioPeer : public TQtPeer {
+public:
+    TRadioPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QRadioButton>(b, c))
+    {
+        static_cast<QRadioButton*>(Widget())->setAutoExclusive(false);  // the model groups them
+    }
+
+protected:
+    void SyncContent() override
+    {
+        auto& radio = static_cast<TRadioButton&>(Control());
+        auto* w = static_cast<QRadioButton*>(Widget());
+        SetButtonCaption(*w, radio.Caption());
+        w->setChecked(radio.Checked());
+    }
+};
+
+class TButtonPeer : public TQtPeer {
+public:
+    TButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QPushButton>(b, c)) {}
+
+protected:
+    void SyncContent() override
+    {
+        auto& button = static_cast<TButton&>(Control());
+        auto* w = static_cast<QPushButton*>(Widget());
+        SetButtonCaption(*w, button.Caption());
+        w->setDefault(button.Default());
+    }
+};
+
+// Speed buttons and tool buttons: flat buttons that may stay down.
+class TToolButtonPeer : public TQtPeer {
+public:
+    TToolButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QToolButton>(b, c))
+    {
+        static_cast<QToolButton*>(Widget())->setCheckable(true);
+    }
+
+protected:
+    void SyncContent() override
+    {
+        auto* w = static_cast<QToolButton*>(Widget());
+        SetButtonCaption(*w, Control().Caption());
+        bool down = false;
+        if (auto* speed = dynamic_cast<TSpeedButton*>(&Control())) {
+            down = speed->Down();
+            w->setAutoRaise(speed->Flat());
+        } else if (auto* tool = dynamic_cast<TToolButton*>(&Control())) {
+            down = tool->Down();
+            w->setAutoRaise(true);
+        }
+        w->setChecked(down);
+    }
+};
+
+class TBevelPeer : public TQtPeer {
+public:
+    TBevelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QFrame>(b, c))
+    {
+        Widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void SyncContent() override
+    {
+        auto& bevel = static_cast<TBevel&>(Control());
+        auto* w = static_cast<QFrame*>(Widget());
+        const QFrame::Shadow shadow = bevel.Style() == bsLowered ? QFrame::Sunken : QFrame::Raised;
+        switch (bevel.Shape()) {
+        case bsTopLine:
+        case bsBottomLine: w->setFrameStyle(QFrame::HLine | shadow); break;
+        case bsLeftLine:
+        case bsRightLine: w->setFrameStyle(QFrame::VLine | shadow); break;
+        case bsSpacer: w->setFrameStyle(QFrame::NoFrame); break;
+        default: w->setFrameStyle(QFrame::Box | shadow); break;
+        }
+    }
+};
+
+// The tabs are a tab bar along the top; the sheets are the model's children.
+class TPageControlPeer : public TQtPeer {
+public:
+    TPageControlPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QWidget>(b, c)), tabs_(new QTabBar(Widget()))
+    {
+        tabs_->setFocusPolicy(Qt::NoFocus);
+        tabs_->setDrawBase(true);
+    }
+
+    // A click on a tab lands on the model's tab of the same index.
+    TPoint ModelPoint(QWidget* receiver, QPoint at) const override
+    {
+        if (receiver != tabs_) return TQtPeer::ModelPoint(receiver, at);
+        const int tab = tabs_->tabAt(at);
+        if (tab < 0) return TQtPeer::ModelPoint(receiver, at);
+        const TRect r = static_cast<TPageControl&>(Control()).TabRect(tab);
+        return Point(r.Left + r.Width() / 2, r.Top + r.Height() / 2);
+    }
+
+protected:
+    void SyncContent() override
+    {
+        auto& pages = static_cast<TPageControl&>(Control());
+        QStringList captions;
+        for (int i = 0; i < pages.TabCount(); ++i)
+            captions << WithoutAccelerator(ToQString(pages.PageForTab(i)->Caption()));
+        bool same = tabs_->count() == captions.size();
+        for (int i = 0; same && i < captions.size(); ++i) same = tabs_->tabText(i) == captions[i];
+        const QSignalBlocker quiet(tabs_);
+        if (!same) {
+            while (tabs_->count() > 0) tabs_->removeTab(0);
+            for (const QString& caption : captions) tabs_->addTab(caption);
+        }
+        if (tabs_->currentIndex() != pages.TabIndex()) tabs_->setCurrentIndex(pages.TabIndex());
+        const TRect first = pages.TabCount() > 0 ? pages.TabRect(0) : Rect(0, 0, 0, 0);
+        tabs_->setGeometry(0, 0, pages.Width(), std::max(first.Bottom, tabs_->sizeHint().height()));
+        tabs_->raise();
+    }
+
+private:
+    QTabBar* tabs_;
+};
+
+class TListViewPeer : public TQtPeer {
+public:
+    TListViewPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QTreeWidget>(b, c))
+    {
+        auto* w = static_cast<QTreeWidget*>(Widget());
+        w->setRootIsDecorated(false);
+        w->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+
+protected:
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+    void SyncContent() override
+    {
+        auto& list = static_cast<TCustomListView&>(Control());
+        auto* w = static_cast<QTreeWidget*>(Widget());
+        const int columns = std::max(1, list.Columns()->Count());
+        QStringList headers;
+        for (int i = 0; i < list.Columns()->Count(); ++i) headers << ToQString(list.Columns()->Items(i)->Caption());
+        if (w->columnCount() != columns || HeaderTexts(*w) != headers) {
+            w->setColumnCount(columns);
+            w->setHeaderLabels(headers);
+            for (int i = 0; i < list.Columns()->Count(); ++i) w->setColumnWidth(i, list.Columns()->Items(i)->Width());
+        }
+        w->header()->setVisible(list.ViewStyle() == vsReport);
+        TListItems& items = *list.Items();
+        while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
+        for (int r = 0; r < items.Count(); ++r) {
+            QTreeWidgetItem* row = w->topLevelItem(r);
+            if (row == nullptr) row = new QTreeWidgetItem(w);
+            const TListItem& item = *items[r];
+            SetCell(*row, 0, item.Caption());
+            for (int s = 0; s < item.SubItems()->Count() && s + 1 < columns; ++s) SetCell(*row, s + 1, item.SubItems()->Get(s));
+            if (row->isSelected() != item.Selected()) row->setSelected(item.Selected());
+        }
+    }
+
+private:
+    static QStringList HeaderTexts(QTreeWidget& w)
+    {
+        QStringList texts;
+        for (int i = 0; i < w.columnCount(); ++i) texts << w.headerItem()->text(i);
+        return texts;
+    }
+    static void SetCell(QTreeWidgetItem& row, int column, const AnsiString& text)
+    {
+        const QString shown = ToQString(text);
+        if (row.text(column) != shown) row.setText(column, shown);
+    }
+};
+
+// A string grid's cells; its cell editors are controls of their own.
+class TGridPeer : public TQtPeer {
+public:
+    TGridPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QTableWidget>(b, c))
+    {
+        auto* w = static_cast<QTableWidget*>(Widget());
+        w->horizontalHeader()->hide();
+        w->verticalHeader()->hide();
+        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    }
+
+protected:
+    QPalette::ColorRole BackgroundRole() const override { return QPalette::Base; }
+    QPalette::ColorRole ForegroundRole() const override { return QPalette::Text; }
+    void SyncContent() override
+    {
+        auto& grid = static_cast<TStringGrid&>(Control());
+        auto* w = static_cast<QTableWidget*>(Widget());
+        if (w->rowCount() != grid.RowCount()) w->setRowCount(grid.RowCount());
+        if (w->columnCount() != grid.ColCount()) w->setColumnCount(grid.ColCount());
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            if (w->columnWidth(c) != grid.ColWidths(c)) w->setColumnWidth(c, grid.ColWidths(c));
+            for (int r = 0; r < grid.RowCount(); ++r) {
+                const QString text = ToQString(grid.Cells(c, r));
+                QTableWidgetItem* cell = w->item(r, c);
+                if (cell == nullptr) w->setItem(r, c, new QTableWidgetItem(text));
+                else if (cell->text() != text) cell->setText(text);
+            }
+        }
+        for (int r = 0; r < grid.RowCount(); ++r)
+            if (w->rowHeight(r) != grid.RowHeights(r)) w->setRowHeight(r, grid.RowHeights(r));
+        if (grid.Row() >= 0 && grid.Col() >= 0 && (w->currentRow() != grid.Row() || w->currentColumn() != grid.Col()))
+            w->setCurrentCell(grid.Row(), grid.Col());
+    }
+};
+
+// A graphic control of no kind above (a splitter, a program's own drawing).
+class TGraphicPeer : public TQtPeer {
+public:
+    TGraphicPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QFrame>(b, c)) {}
+};
+
+template <typename T>
+bool Is(const TControl& control)
+{
+    return dynamic_cast<const T*>(&control) != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TQtPeer> MakePeer(TQtBackend& backend, TControl& control)
+{
+    if (Is<TCustomForm>(control)) return std::make_unique<TFormPeer>(backend, control);
+    if (Is<TCustomMemo>(control)) return std::make_unique<TMemoPeer>(backend, control);
+    if (Is<TCustomEdit>(control)) return std::make_unique<TEditPeer>(backend, control);
+    if (Is<TCustomComboBox>(control)) return std::make_unique<TComboPeer>(backend, control);
+    if (Is<TCustomCheckBox>(control)) return std::make_unique<TCheckPeer>(backend, control);
+    if (Is<TRadioButton>(control)) return std::make_unique<TRadioPeer>(backend, control);
+    if (Is<TButton>(control)) return std::make_unique<TButtonPeer>(backend, control);
+    if (Is<TSpeedButton>(control) || Is<TToolButton>(control)) return std::make_unique<TToolButtonPeer>(backend, control);
+    if (Is<TCustomLabel>(control)) return std::make_unique<TLabelPeer>(backend, control);
+    if (Is<TBevel>(control)) return std::make_unique<TBevelPeer>(backend, control);
+    if (Is<TPageControl>(control)) return std::make_unique<TPageControlPeer>(backend, control);
+    if (Is<TCustomListView>(control)) return std::make_unique<TListViewPeer>(backend, control);
+    if (Is<TStringGrid>(control)) return std::make_unique<TGridPeer>(backend, control);
+    if (Is<TCustomGroupBox>(control)) return std::make_unique<TGroupBoxPeer>(backend, control);
+    if (Is<TWinControl>(control)) return std::make_unique<TContainerPeer>(backend, control);
+    return std::make_unique<TGraphicPeer>(backend, control);
+}
+
+}  // namespace qvn::qt
