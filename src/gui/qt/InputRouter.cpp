@@ -72,6 +72,18 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
     backend_.FlushDeletes();
     TQtPeer* peer = backend_.PeerOf(receiver);
     if (peer == nullptr) return false;
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Claimed, so that Qt's short-cuts leave the key to the model.
+        event->accept();
+        return true;
+    case QEvent::KeyRelease: return true;  // the model's keystroke includes its key-up
+    case QEvent::Close:
+        if (!event->spontaneous()) return false;
+        event->ignore();
+        break;
+    default: break;
+    }
     backend_.BeginInput();
     bool consumed = true;
     try {
@@ -87,17 +99,8 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
 bool TQtInputRouter::Route(TQtPeer& peer, QWidget* receiver, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::ShortcutOverride:
-        // Claimed, so that Qt's short-cuts leave the key to the model.
-        event->accept();
-        return true;
     case QEvent::KeyPress: Key(peer, static_cast<QKeyEvent&>(*event)); return true;
-    case QEvent::KeyRelease: return true;  // the model's keystroke includes its key-up
-    case QEvent::Close:
-        if (!event->spontaneous()) return false;
-        event->ignore();
-        Close(peer);
-        return true;
+    case QEvent::Close: Close(peer); return true;
     default: return Mouse(peer, receiver, static_cast<QMouseEvent&>(*event));
     }
 }

@@ -16,8 +16,10 @@
 #include <QTreeWidget>
 
 #include "gui/qt/Backend.h"
+#include "gui/qt/Glyphs.h"
 #include "gui/qt/QtText.h"
 #include "vcl/Bevel.h"
+#include "vcl/BitBtn.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -46,6 +48,12 @@ void SetButtonCaption(QAbstractButton& button, const AnsiString& caption)
     if (button.text() == text) return;
     button.setText(text);
     button.setShortcut(QKeySequence());
+}
+
+void SetGlyph(QAbstractButton& button, const TButtonGlyph& glyph)
+{
+    button.setIcon(GlyphIcon(glyph));
+    if (glyph.ImageWidth() > 0) button.setIconSize(QSize(glyph.ImageWidth(), glyph.ImageHeight()));
 }
 
 template <typename W>
@@ -234,6 +242,7 @@ protected:
         auto* w = static_cast<QPushButton*>(Widget());
         SetButtonCaption(*w, button.Caption());
         w->setDefault(button.Default());
+        if (auto* bit = dynamic_cast<TBitBtn*>(&button)) SetGlyph(*w, bit->ButtonGlyph());
     }
 };
 
@@ -254,6 +263,8 @@ protected:
         if (auto* speed = dynamic_cast<TSpeedButton*>(&Control())) {
             down = speed->Down();
             w->setAutoRaise(speed->Flat());
+            SetGlyph(*w, speed->ButtonGlyph());
+            w->setToolButtonStyle(speed->Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         } else if (auto* tool = dynamic_cast<TToolButton*>(&Control())) {
             down = tool->Down();
             w->setAutoRaise(true);

@@ -1,0 +1,41 @@
+#include "gui/qt/Glyphs.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include "vcl/Bitmap.h"
+#include "vcl/ButtonGlyph.h"
+#include "vcl/Colors.h"
+
+namespace qvn::qt {
+namespace {
+
+// Glyph buttons always draw their picture transparently, in the strip's
+// transparent colour.
+QPixmap ImageOf(const TButtonGlyph& glyph, TButtonState state)
+{
+    TBitmap image;
+    glyph.ImageFor(state, image);
+    if (image.Empty()) return {};
+    QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
+    const TColor clear = glyph.Glyph()->TransparentColor();
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x) {
+            const TColor c = image.Pixel(x, y);
+            const int32_t rgb = ColorToRGB(c);
+            out.setPixel(x, y, c == clear ? qRgba(0, 0, 0, 0) : qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
+        }
+    return QPixmap::fromImage(out);
+}
+
+}  // namespace
+
+QIcon GlyphIcon(const TButtonGlyph& glyph)
+{
+    if (glyph.Glyph()->Empty()) return {};
+    QIcon icon(ImageOf(glyph, bsUp));
+    if (glyph.ImageIndexFor(bsDisabled) != glyph.ImageIndexFor(bsUp)) icon.addPixmap(ImageOf(glyph, bsDisabled), QIcon::Disabled);
+    return icon;
+}
+
+}  // namespace qvn::qt

@@ -1,0 +1,92 @@
+// Controls with parts of their own in real widgets: glyphs, list rows, grid cells.
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "gui/qt/Backend.h"
+#include "vcl/BitBtn.h"
+#include "vcl/Bitmap.h"
+#include "vcl/Grids.h"
+#include "vcl/ListView.h"
+#include "vcl/VclTestKit.h"
+
+namespace qvn::qt {
+namespace {
+
+class QtPeerTest : public test::VclTest {
+protected:
+    TForm* OpenForm()
+    {
+        TForm* form = NewShownForm("frmParts");
+        backend.Attach(*form);
+        return form;
+    }
+    TQtBackend backend;
+};
+
+TEST_F(QtPeerTest, AGlyphShowsWithoutItsTransparentColour)
+{
+    TForm* form = OpenForm();
+    auto* button = new TBitBtn(form);
+    button->SetParent(form);
+    button->SetBounds(8, 8, 90, 30);
+    TBitmap strip(4, 2);  // two 2x2 images: up and disabled
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) strip.SetPixel(x, y, x < 2 ? clRed : clBlue);
+    strip.SetPixel(0, 1, clLime);  // the bottom-left pixel: the transparent colour
+    strip.SetPixel(2, 1, clLime);
+    button->SetGlyph(strip);
+    backend.AfterInput();
+
+    auto* widget = static_cast<QPushButton*>(backend.WidgetOf(button));
+    const QImage up = widget->icon().pixmap(QSize(2, 2)).toImage();
+    ASSERT_EQ(up.size(), QSize(2, 2));
+    EXPECT_EQ(qAlpha(up.pixel(0, 1)), 0);
+    EXPECT_EQ(up.pixelColor(1, 1), QColor(Qt::red));
+    const QImage disabled = widget->icon().pixmap(QSize(2, 2), QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.pixelColor(1, 1), QColor(Qt::blue));
+}
+
+TEST_F(QtPeerTest, ListRowsAndGridCellsFollowTheModel)
+{
+    TForm* form = OpenForm();
+    auto* list = new TListView(form);
+    list->SetParent(form);
+    list->SetViewStyle(vsReport);
+    list->Columns()->Add()->SetCaption("\xB4\xFA\xC2\xEB");  // GB: 代码
+    list->Columns()->Add()->SetCaption("Name");
+    for (const char* code : {"S001", "S002", "S003"}) {
+        TListItem* item = list->Items()->Add();
+        item->SetCaption(code);
+        item->SubItems()->Add(std::string("n-") + code);
+    }
+    list->Items()->Item(1)->SetSelected(true);
+    auto* grid = new TStringGrid(form);
+    grid->SetParent(form);
+    grid->SetColCount(3);
+    grid->SetRowCount(2);
+    grid->SetCells(2, 1, "\xBD\xF0\xB6\xEE");  // GB: 金额
+    backend.AfterInput();
+
+    auto* rows = static_cast<QTreeWidget*>(backend.WidgetOf(list));
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
+    EXPECT_EQ(rows->headerItem()->text(0), QString::fromUtf8("代码"));
+    EXPECT_EQ(rows->topLevelItem(2)->text(1), "n-S003");
+    EXPECT_TRUE(rows->topLevelItem(1)->isSelected());
+    auto* cells = static_cast<QTableWidget*>(backend.WidgetOf(grid));
+    EXPECT_EQ(cells->item(1, 2)->text(), QString::fromUtf8("金额"));
+
+    // Rows that go in the model go in the widget.
+    list->Items()->Delete(0);
+    grid->SetRowCount(1);
+    backend.AfterInput();
+    EXPECT_EQ(rows->topLevelItemCount(), 2);
+    EXPECT_EQ(rows->topLevelItem(0)->text(0), "S002");
+    EXPECT_EQ(cells->rowCount(), 1);
+}
+
+}  // namespace
+}  // namespace qvn::qt
