@@ -11,15 +11,18 @@
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "vcl/Menus.h"
+#include "vcl/PageControl.h"
 #include "vcl/Screen.h"
 
 namespace qvn::qt {
 namespace {
 
+// Visits the control and its children; a visitor answering false keeps out
+// of the control's children.
 template <typename F>
 void ForEachControl(TControl& control, const F& visit)
 {
-    visit(control);
+    if (!visit(control)) return;
     if (auto* w = dynamic_cast<TWinControl*>(&control))
         for (int i = 0; i < w->ControlCount(); ++i) ForEachControl(*w->Controls(i), visit);
 }
@@ -47,6 +50,21 @@ void AddMenuItems(QMenu& menu, const TMenuItem& parent, QHash<QAction*, TMenuIte
     }
 }
 
+// Visible, and so are its parents up to its form (the form itself may be
+// hidden still: it is being opened). The sheets of a page control that are
+// not turned to do not show.
+bool ShowsOnItsForm(const TControl& control)
+{
+    for (const TControl* c = &control; c != nullptr; c = c->Parent()) {
+        if (dynamic_cast<const TCustomForm*>(c) != nullptr) return true;
+        if (!c->Visible()) return false;
+        if (const auto* sheet = dynamic_cast<const TTabSheet*>(c); sheet != nullptr && sheet->PageControl() != nullptr &&
+                                                                   sheet->PageControl()->ActivePage() != sheet)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TQtBackend::TQtBackend() : router_(std::make_unique<TQtInputRouter>(*this))
@@ -61,6 +79,7 @@ TQtBackend::~TQtBackend()
         ForEachControl(*form, [this](TControl& c) {
             if (auto* peer = dynamic_cast<TQtPeer*>(c.Peer()); peer != nullptr && peers_.contains(peer->Widget()))
                 c.SetPeer(nullptr);
+            return true;
         });
     forms_.clear();
     FlushDeletes();
@@ -76,11 +95,20 @@ void TQtBackend::Attach(TCustomForm& form)
 
 void TQtBackend::AttachControl(TControl& control)
 {
-    // Parents first: a widget is made inside its parent's widget.
+    // Parents first: a widget is made inside its parent's widget. What does
+    // not show (a hidden panel, the controls of a page not turned to) gets
+    // its widgets when it shows: opening a form makes only what is seen.
     ForEachControl(control, [this](TControl& c) {
-        if (c.Peer() == nullptr) c.SetPeer(MakePeer(*this, c));
-        if (auto* peer = dynamic_cast<TQtPeer*>(c.Peer()); peer != nullptr && peers_.contains(peer->Widget()))
-            peer->SyncAll();
+        auto* peer = dynamic_cast<TQtPeer*>(c.Peer());
+        if (c.Peer() == nullptr) {
+            if (!ShowsOnItsForm(c)) return false;
+            auto made = MakePeer(*this, c);
+            peer = made.get();
+            c.SetPeer(std::move(made));
+        }
+        if (peer == nullptr || !peers_.contains(peer->Widget())) return false;
+        peer->SyncAll();
+        return true;
     });
 }
 

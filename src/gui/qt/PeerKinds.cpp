@@ -18,6 +18,7 @@
 #include "gui/qt/Backend.h"
 #include "gui/qt/Glyphs.h"
 #include "gui/qt/QtText.h"
+#include "vcl/AccelText.h"
 #include "vcl/Bevel.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Button.h"
@@ -110,9 +111,8 @@ protected:
     {
         auto& label = static_cast<TCustomLabel&>(Control());
         auto* w = static_cast<QLabel*>(Widget());
-        QStringList lines;
-        for (const std::string& line : label.TextLines()) lines << ToQString(line);
-        const QString text = lines.join(u'\n');
+        // Qt wraps a word-wrapping label itself.
+        const QString text = ToQString(label.ShowAccelChar() ? StripAccelChars(label.Caption()) : label.Caption());
         if (w->text() != text) w->setText(text);
         w->setWordWrap(label.WordWrap());
         const Qt::Alignment h = label.Alignment() == taRightJustify ? Qt::AlignRight
