@@ -11,13 +11,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "controls/ExtPageControl.h"
 #include "form/ReadyFixture.h"
 #include "gui/ConditionForm.h"
 #include "gui/qt/Backend.h"
+#include "gui/qt/Run.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
@@ -171,6 +174,23 @@ TEST_F(QtFormTest, AFormThatFreesItselfOnAClickLeavesNoWindow)
     EXPECT_FALSE(alive);
     backend.FlushDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(QtFormTest, RunningAFormInQtEndsWhenThePersonClosesIt)
+{
+    auto* form = StartedForm<TfrmConditionJob>();
+    const TControlLink alive = form->Link();
+    TDialogHost* host = &Application->DialogHost();
+    QTimer::singleShot(0, [form] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* b = qobject_cast<QPushButton*>(w); b != nullptr && b->isVisible() && b->text() == "取消")
+                return QTest::mouseClick(b, Qt::LeftButton);
+        ADD_FAILURE() << "no Cancel button on screen";
+        form->Close();  // so that the run ends all the same
+    });
+    qt::RunFormInQt(*form);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(&Application->DialogHost(), host);
 }
 
 TEST_F(QtFormTest, AScreenshotOfTheFormIsWritten)

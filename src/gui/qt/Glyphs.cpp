@@ -12,13 +12,10 @@ namespace {
 
 // Glyph buttons always draw their picture transparently, in the strip's
 // transparent colour.
-QPixmap ImageOf(const TButtonGlyph& glyph, TButtonState state)
+QPixmap PixmapOf(const TBitmap& image, TColor clear)
 {
-    TBitmap image;
-    glyph.ImageFor(state, image);
     if (image.Empty()) return {};
     QImage out(image.Width(), image.Height(), QImage::Format_ARGB32);
-    const TColor clear = glyph.Glyph()->TransparentColor();
     for (int y = 0; y < image.Height(); ++y)
         for (int x = 0; x < image.Width(); ++x) {
             const TColor c = image.Pixel(x, y);
@@ -26,6 +23,13 @@ QPixmap ImageOf(const TButtonGlyph& glyph, TButtonState state)
             out.setPixel(x, y, c == clear ? qRgba(0, 0, 0, 0) : qRgb(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
         }
     return QPixmap::fromImage(out);
+}
+
+QPixmap ImageOf(const TButtonGlyph& glyph, TButtonState state)
+{
+    TBitmap image;
+    glyph.ImageFor(state, image);
+    return PixmapOf(image, glyph.Glyph()->TransparentColor());
 }
 
 }  // namespace
@@ -36,6 +40,12 @@ QIcon GlyphIcon(const TButtonGlyph& glyph)
     QIcon icon(ImageOf(glyph, bsUp));
     if (glyph.ImageIndexFor(bsDisabled) != glyph.ImageIndexFor(bsUp)) icon.addPixmap(ImageOf(glyph, bsDisabled), QIcon::Disabled);
     return icon;
+}
+
+QIcon BitmapIcon(const TBitmap& image)
+{
+    if (image.Empty()) return {};
+    return QIcon(PixmapOf(image, image.TransparentColor()));
 }
 
 }  // namespace qvn::qt

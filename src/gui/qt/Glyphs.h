@@ -6,6 +6,7 @@
 #include <QIcon>
 
 namespace qvn {
+class TBitmap;
 class TButtonGlyph;
 }
 
@@ -13,5 +14,7 @@ namespace qvn::qt {
 
 // A null icon when the button has no glyph.
 QIcon GlyphIcon(const TButtonGlyph& glyph);
+// An image of an image list (a tool button's), drawn the same way.
+QIcon BitmapIcon(const TBitmap& image);
 
 }  // namespace qvn::qt

@@ -29,6 +29,7 @@
 #include "vcl/Grids.h"
 #include "vcl/GroupBox.h"
 #include "vcl/Label.h"
+#include "vcl/ImageList.h"
 #include "vcl/ListView.h"
 #include "vcl/Memo.h"
 #include "vcl/PageControl.h"
@@ -119,6 +120,21 @@ protected:
                                 : label.Alignment() == taCenter     ? Qt::AlignHCenter
                                                                     : Qt::AlignLeft;
         w->setAlignment(h | Qt::AlignTop);
+        SyncBounds();
+    }
+    // A label that sizes itself to its text grows to what Qt needs for it
+    // (the model measures with its own metrics), away from its alignment side.
+    void SyncBounds() override
+    {
+        TQtPeer::SyncBounds();
+        auto& label = static_cast<TCustomLabel&>(Control());
+        auto* w = static_cast<QLabel*>(Widget());
+        const int need = w->sizeHint().width();
+        if (!label.AutoSize() || label.WordWrap() || need <= label.Width()) return;
+        const int left = label.Alignment() == taRightJustify ? label.Left() - (need - label.Width())
+                         : label.Alignment() == taCenter     ? label.Left() - (need - label.Width()) / 2
+                                                             : label.Left();
+        w->setGeometry(left, label.Top(), need, std::max(label.Height(), w->sizeHint().height()));
     }
 };
 
@@ -246,6 +262,24 @@ protected:
     }
 };
 
+// A tool button shows its image of the tool bar's image list, and its
+// caption only when the tool bar shows captions.
+void SyncToolButton(QToolButton& w, const TToolButton& tool)
+{
+    const auto* bar = dynamic_cast<const TToolBar*>(tool.Parent());
+    TBitmap image;
+    const bool hasImage = bar != nullptr && bar->Images() != nullptr && bar->Images()->GetBitmap(tool.ImageIndex(), image);
+    w.setIcon(hasImage ? BitmapIcon(image) : QIcon());
+    if (hasImage) w.setIconSize(QSize(image.Width(), image.Height()));
+    const bool captions = bar == nullptr || bar->ShowCaptions();
+    SetButtonCaption(w, captions ? tool.Caption() : AnsiString());
+    w.setToolButtonStyle(!captions ? Qt::ToolButtonIconOnly
+                         : hasImage ? Qt::ToolButtonTextUnderIcon
+                                    : Qt::ToolButtonTextOnly);
+    w.setAutoRaise(true);
+    w.setChecked(tool.Down());
+}
+
 // Speed buttons and tool buttons: flat buttons that may stay down.
 class TToolButtonPeer : public TQtPeer {
 public:
@@ -258,18 +292,13 @@ protected:
     void SyncContent() override
     {
         auto* w = static_cast<QToolButton*>(Widget());
-        SetButtonCaption(*w, Control().Caption());
-        bool down = false;
-        if (auto* speed = dynamic_cast<TSpeedButton*>(&Control())) {
-            down = speed->Down();
-            w->setAutoRaise(speed->Flat());
-            SetGlyph(*w, speed->ButtonGlyph());
-            w->setToolButtonStyle(speed->Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-        } else if (auto* tool = dynamic_cast<TToolButton*>(&Control())) {
-            down = tool->Down();
-            w->setAutoRaise(true);
-        }
-        w->setChecked(down);
+        if (auto* tool = dynamic_cast<TToolButton*>(&Control())) return SyncToolButton(*w, *tool);
+        auto& speed = static_cast<TSpeedButton&>(Control());
+        SetButtonCaption(*w, speed.Caption());
+        w->setAutoRaise(speed.Flat());
+        SetGlyph(*w, speed.ButtonGlyph());
+        w->setToolButtonStyle(speed.Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        w->setChecked(speed.Down());
     }
 };
 
