@@ -111,6 +111,22 @@ TEST_F(QtFormTest, KeysReachTheModelsRulesNotQtsShortCuts)
     EXPECT_EQ(form->edSupplier->Text(), "A");
 }
 
+TEST_F(QtFormTest, EnterMovesOnAsWithTheRobot)
+{
+    auto* headless = StartedForm<TfrmConditionJob>();
+    headless->Show();
+    robot.PressKey(headless->edSupplier, VK_RETURN);
+    const std::string expected = headless->ActiveControl() != nullptr ? headless->ActiveControl()->Name() : "";
+    FreeComponent(headless);
+    ASSERT_EQ(expected, "edYearMonth");
+
+    auto* form = OpenForm();
+    QTest::mouseClick(WidgetOf(form->edSupplier), Qt::LeftButton);
+    QTest::keyClick(FocusedWidget(form), Qt::Key_Return);
+    ASSERT_NE(form->ActiveControl(), nullptr);
+    EXPECT_EQ(form->ActiveControl()->Name(), expected);
+}
+
 TEST_F(QtFormTest, WidgetsFollowTheModel)
 {
     auto* form = OpenForm();

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTest>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include "vcl/Bitmap.h"
 #include "vcl/Grids.h"
 #include "vcl/ListView.h"
+#include "vcl/Panel.h"
+#include "vcl/Splitter.h"
 #include "vcl/VclTestKit.h"
 
 namespace qvn::qt {
@@ -86,6 +89,31 @@ TEST_F(QtPeerTest, ListRowsAndGridCellsFollowTheModel)
     EXPECT_EQ(rows->topLevelItemCount(), 2);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "S002");
     EXPECT_EQ(cells->rowCount(), 1);
+}
+
+TEST_F(QtPeerTest, DraggingASplitterResizesItsNeighbour)
+{
+    TForm* form = OpenForm();
+    auto* left = new TPanel(form);
+    left->SetParent(form);
+    left->SetWidth(100);
+    left->SetAlign(alLeft);
+    auto* splitter = new TSplitter(form);
+    splitter->SetParent(form);
+    splitter->SetLeft(100);
+    splitter->SetAlign(alLeft);
+    backend.AfterInput();
+    ASSERT_EQ(left->Width(), 100);
+
+    QWidget* bar = backend.WidgetOf(splitter);
+    QTest::mousePress(bar, Qt::LeftButton, {}, QPoint(1, 50));
+    QMouseEvent move(QEvent::MouseMove, QPointF(41, 50), bar->mapToGlobal(QPointF(41, 50)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, QPoint(41, 50));
+
+    EXPECT_EQ(left->Width(), 140);
+    EXPECT_EQ(backend.WidgetOf(left)->width(), 140);
 }
 
 }  // namespace

@@ -65,6 +65,10 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Close: break;
+    case QEvent::MouseMove:
+        // Only drags (a splitter, a selection): hovering changes nothing in the model.
+        if (static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) return false;
+        break;
     default: return false;
     }
     auto* receiver = qobject_cast<QWidget*>(watched);
@@ -142,11 +146,15 @@ bool TQtInputRouter::Mouse(TQtPeer& peer, QWidget* receiver, const QMouseEvent& 
 {
     TControl& control = peer.Control();
     if (!Reachable(control)) return true;
-    const bool right = event.button() == Qt::RightButton;
-    if (!right && event.button() != Qt::LeftButton) return true;
     const TControlLink alive = control.Link();
     const TPoint at = peer.ModelPoint(receiver, event.position().toPoint());
     const WPARAM keys = ShiftStateToMouseKeys(ShiftStateOf(event.modifiers(), event.buttons()));
+    if (event.type() == QEvent::MouseMove) {
+        SendMouse(control, WM_MOUSEMOVE, keys, at);
+        return !(alive && peer.SharesMouseWithQt());
+    }
+    const bool right = event.button() == Qt::RightButton;
+    if (!right && event.button() != Qt::LeftButton) return true;
     switch (event.type()) {
     case QEvent::MouseButtonPress:
         if (auto* w = dynamic_cast<TWinControl*>(&control); w != nullptr && !right && w->TakesFocusOnClick()) {
