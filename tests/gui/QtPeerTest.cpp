@@ -10,6 +10,7 @@
 #include "gui/qt/Backend.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Bitmap.h"
+#include "vcl/Edit.h"
 #include "vcl/Grids.h"
 #include "vcl/ListView.h"
 #include "vcl/Panel.h"
@@ -89,6 +90,24 @@ TEST_F(QtPeerTest, ListRowsAndGridCellsFollowTheModel)
     EXPECT_EQ(rows->topLevelItemCount(), 2);
     EXPECT_EQ(rows->topLevelItem(0)->text(0), "S002");
     EXPECT_EQ(cells->rowCount(), 1);
+}
+
+TEST_F(QtPeerTest, TheModelOutlivesTheBackend)
+{
+    TForm* form = NewShownForm("frmOutliving");
+    auto* edit = new TEdit(form);
+    edit->SetParent(form);
+    {
+        TQtBackend shortLived;
+        shortLived.Attach(*form);
+        ASSERT_NE(shortLived.WidgetOf(edit), nullptr);
+        edit->SetParent(nullptr);  // off the form, its peer still there
+    }
+    EXPECT_EQ(form->Peer(), nullptr);
+    EXPECT_EQ(edit->Peer(), nullptr);
+    edit->SetParent(form);
+    edit->SetText("after");
+    EXPECT_EQ(edit->Text(), "after");
 }
 
 TEST_F(QtPeerTest, DraggingASplitterResizesItsNeighbour)

@@ -75,12 +75,9 @@ TQtBackend::TQtBackend() : router_(std::make_unique<TQtInputRouter>(*this))
 TQtBackend::~TQtBackend()
 {
     router_.reset();
-    for (TCustomForm* form : LiveForms())
-        ForEachControl(*form, [this](TControl& c) {
-            if (auto* peer = dynamic_cast<TQtPeer*>(c.Peer()); peer != nullptr && peers_.contains(peer->Widget()))
-                c.SetPeer(nullptr);
-            return true;
-        });
+    // Every control that still has a peer of this backend, on a form or not.
+    const QList<TQtPeer*> peers = all_.values();
+    for (TQtPeer* peer : peers) peer->Control().SetPeer(nullptr);
     forms_.clear();
     FlushDeletes();
 }
@@ -130,12 +127,14 @@ TQtPeer* TQtBackend::PeerOf(const QWidget* widget) const
 
 void TQtBackend::Register(QWidget* widget, TQtPeer* peer)
 {
+    all_.insert(peer);
     peers_.insert(widget, peer);
     connect(widget, &QObject::destroyed, this, [this, widget] { peers_.remove(widget); });
 }
 
-void TQtBackend::Discard(QWidget* widget)
+void TQtBackend::Release(TQtPeer* peer, QWidget* widget)
 {
+    all_.remove(peer);
     if (widget == nullptr) return;
     peers_.remove(widget);
     // A widget whose event is being handled must outlive that event.

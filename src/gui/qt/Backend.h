@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -54,9 +55,10 @@ public:
     bool TypingReplaces(const TControl* control) const { return freshFocus_ && freshFocus_.Alive() && freshControl_ == control; }
     void TypingStarted() { freshFocus_ = TControlLink(); }
 
-    // For peers.
+    // For peers: a peer registers its widget when it is made, and leaves
+    // with it (Release deletes the widget, see FlushDeletes).
     void Register(QWidget* widget, TQtPeer* peer);
-    void Discard(QWidget* widget);
+    void Release(TQtPeer* peer, QWidget* widget);
     // For the input router: nesting of input being handled.
     void BeginInput() { ++inputDepth_; }
     void EndInput() { --inputDepth_; }
@@ -75,6 +77,8 @@ private:
 
     TQtFontMap fonts_;
     QHash<const QWidget*, TQtPeer*> peers_;
+    // Every peer of this backend, also those whose widget Qt deleted with its parent's.
+    QSet<TQtPeer*> all_;
     std::vector<AttachedForm> forms_;
     std::vector<QPointer<QWidget>> deferred_;
     std::unique_ptr<TQtInputRouter> router_;

@@ -23,7 +23,7 @@ TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, QWidget* widget)
     backend_.Register(widget, this);
 }
 
-TQtPeer::~TQtPeer() { backend_.Discard(widget_); }
+TQtPeer::~TQtPeer() { backend_.Release(this, widget_); }
 
 void TQtPeer::Changed(TControl&, TPeerChange what)
 {

@@ -19,6 +19,7 @@
 #include "gui/qt/Glyphs.h"
 #include "gui/qt/QtText.h"
 #include "vcl/AccelText.h"
+#include "vcl/Application.h"
 #include "vcl/Bevel.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Button.h"
@@ -181,9 +182,16 @@ public:
     {
         // Qt draws the list; the pick is the person's, as the model's SelectItem is.
         auto* combo = static_cast<QComboBox*>(Widget());
-        QObject::connect(combo, &QComboBox::activated, combo, [this, &b](int index) {
+        // The widget may outlive its peer for a moment (see TQtBackend::Discard).
+        QObject::connect(combo, &QComboBox::activated, combo, [combo, &b](int index) {
+            TQtPeer* peer = b.PeerOf(combo);
+            if (peer == nullptr) return;
             b.BeginInput();
-            static_cast<TCustomComboBox&>(Control()).SelectItem(index);
+            try {
+                static_cast<TCustomComboBox&>(peer->Control()).SelectItem(index);
+            } catch (...) {
+                Application->HandleCurrentException(&peer->Control());
+            }
             b.AfterInput();
             b.EndInput();
         });
