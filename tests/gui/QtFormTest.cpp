@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -109,6 +110,12 @@ TEST_F(QtFormTest, KeysReachTheModelsRulesNotQtsShortCuts)
     // Ctrl+A is no Qt short-cut here: the text stays the model's.
     QTest::keyClick(FocusedWidget(form), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(form->edSupplier->Text(), "A");
+    // An input method's Chinese arrives in the model in its code page.
+    QInputMethodEvent composed;
+    composed.setCommitString("供应");
+    QApplication::sendEvent(FocusedWidget(form), &composed);
+    EXPECT_EQ(form->edSupplier->Text(), "A\xB9\xA9\xD3\xA6");
+    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(form->edSupplier))->text(), "A供应");
 }
 
 TEST_F(QtFormTest, EnterMovesOnAsWithTheRobot)

@@ -1,6 +1,7 @@
 #include "gui/qt/InputRouter.h"
 
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -64,6 +65,7 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::InputMethod:
     case QEvent::Close: break;
     case QEvent::MouseMove:
         // Only drags (a splitter, a selection): hovering changes nothing in the model.
@@ -104,39 +106,56 @@ bool TQtInputRouter::Route(TQtPeer& peer, QWidget* receiver, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::KeyPress: Key(peer, static_cast<QKeyEvent&>(*event)); return true;
+    case QEvent::InputMethod:
+        // What an input method composed arrives whole: typed as its characters.
+        if (TWinControl* target = FocusTarget(peer)) Type(*target, static_cast<QInputMethodEvent&>(*event).commitString());
+        return true;
     case QEvent::Close: Close(peer); return true;
     default: return Mouse(peer, receiver, static_cast<QMouseEvent&>(*event));
     }
 }
 
-void TQtInputRouter::Key(TQtPeer& peer, const QKeyEvent& event)
+TWinControl* TQtInputRouter::FocusTarget(TQtPeer& peer)
 {
     TCustomForm* form = GetParentForm(&peer.Control());
-    TWinControl* target = form != nullptr ? form->ActiveControl() : nullptr;
+    return form != nullptr ? form->ActiveControl() : nullptr;
+}
+
+bool TQtInputRouter::TakesText(const TWinControl& target)
+{
+    const auto* peer = dynamic_cast<const TQtPeer*>(target.Peer());
+    return peer != nullptr && peer->TakesText() && !ReadOnly(target);
+}
+
+void TQtInputRouter::Type(TWinControl& target, const QString& text)
+{
+    if (text.isEmpty()) return;
+    const TControlLink alive = target.Link();
+    AnsiString kept;
+    for (char ch : FromQString(text)) {
+        const char left = SendCharStroke(&target, ch);
+        if (!alive) return;
+        if (left != 0) kept += left;
+    }
+    if (kept.empty() || !TakesText(target)) return;
+    const AnsiString base = backend_.TypingReplaces(&target) ? AnsiString() : target.Text();
+    backend_.TypingStarted();
+    target.SetText(base + kept);
+}
+
+void TQtInputRouter::Key(TQtPeer& peer, const QKeyEvent& event)
+{
+    TWinControl* target = FocusTarget(peer);
     if (target == nullptr) return;
-    const TControlLink alive = target->Link();
     const TShiftState shift = ShiftStateOf(event.modifiers());
     const QString text = event.text();
-    TQtPeer* targetPeer = dynamic_cast<TQtPeer*>(target->Peer());
-    const bool takesText = targetPeer != nullptr && targetPeer->TakesText() && !ReadOnly(*target);
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-    if (typed) {
-        AnsiString kept;
-        for (char ch : FromQString(text)) {
-            const char left = SendCharStroke(target, ch);
-            if (!alive) return;
-            if (left != 0) kept += left;
-        }
-        if (kept.empty() || !takesText) return;
-        const AnsiString base = backend_.TypingReplaces(target) ? AnsiString() : target->Text();
-        backend_.TypingStarted();
-        target->SetText(base + kept);
-        return;
-    }
+    if (!text.isEmpty() && text.at(0).isPrint() && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt))
+        return Type(*target, text);
     const Word key = VirtualKeyOf(event.key());
     if (key == 0) return;
+    const TControlLink alive = target->Link();
     SendKeyStrokeTo(target, key, shift);
-    if (key == VK_BACK && shift.Empty() && alive && takesText) {
+    if (key == VK_BACK && shift.Empty() && alive && TakesText(*target)) {
         backend_.TypingStarted();
         target->SetText(WithoutLastChar(target->Text()));
     }

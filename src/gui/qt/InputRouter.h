@@ -4,8 +4,8 @@
 // acts on them and hands them to the same entry points the test robot
 // drives: keystrokes through the model's key delivery (so key preview, F2,
 // Enter moving on, accelerators and short-cuts behave as headless), typed
-// characters as character strokes whose survivors become the control's
-// text, and clicks as the control's mouse messages after it took the focus
+// characters (and what an input method composed) as character strokes
+// whose survivors become the control's text, and clicks as the control's mouse messages after it took the focus
 // (so exit checks run first and may keep the focus). Qt's own short-cuts
 // never see these keys. Closing a window asks the form to close.
 // After each input the backend brings the windows up to date.
@@ -13,7 +13,12 @@
 #include <QObject>
 
 class QKeyEvent;
+class QString;
 class QMouseEvent;
+
+namespace qvn {
+class TWinControl;
+}
 
 namespace qvn::qt {
 
@@ -30,6 +35,11 @@ protected:
 private:
     bool Route(TQtPeer& peer, QWidget* receiver, QEvent* event);
     void Key(TQtPeer& peer, const QKeyEvent& event);
+    // Character strokes to the control; the characters its handlers let
+    // through go into its text when it takes text.
+    void Type(TWinControl& target, const QString& text);
+    static TWinControl* FocusTarget(TQtPeer& peer);
+    static bool TakesText(const TWinControl& target);
     // False when Qt should see the event as well.
     bool Mouse(TQtPeer& peer, QWidget* receiver, const QMouseEvent& event);
     void Close(TQtPeer& peer);
