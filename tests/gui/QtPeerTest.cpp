@@ -1,6 +1,9 @@
 // Controls with parts of their own in real widgets: glyphs, list rows, grid cells.
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QMenu>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTableWidget>
@@ -13,6 +16,7 @@
 #include "vcl/Edit.h"
 #include "vcl/Grids.h"
 #include "vcl/ListView.h"
+#include "vcl/Menus.h"
 #include "vcl/Panel.h"
 #include "vcl/Splitter.h"
 #include "vcl/VclTestKit.h"
@@ -108,6 +112,37 @@ TEST_F(QtPeerTest, TheModelOutlivesTheBackend)
     edit->SetParent(form);
     edit->SetText("after");
     EXPECT_EQ(edit->Text(), "after");
+}
+
+TEST_F(QtPeerTest, ARightClickOpensTheControlsMenuAsAQtMenu)
+{
+    TForm* form = OpenForm();
+    auto* panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetBounds(10, 10, 200, 100);
+    auto* menu = new TPopupMenu(form);
+    std::vector<std::string> chosen;
+    for (const char* caption : {"\xBF\xAA\xC6\xF4(&O)", "-", "Delete"}) {  // GB: 开启(&O)
+        auto* item = new TMenuItem(form);
+        item->SetCaption(caption);
+        item->OnClick = TNotifyEvent::From([&chosen, item](TObject*) { chosen.push_back(item->Caption()); });
+        menu->Items()->Add(item);
+    }
+    panel->SetPopupMenu(menu);
+    backend.AfterInput();
+
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (open == nullptr) return ADD_FAILURE() << "no menu open";
+        for (QAction* a : open->actions()) shown << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QTest::mouseClick(open, Qt::LeftButton, {}, open->actionGeometry(open->actions().last()).center());
+    });
+    QTest::mouseClick(backend.WidgetOf(panel), Qt::RightButton);
+
+    EXPECT_EQ(shown, (QStringList{QString::fromUtf8("开启(&O)"), "-", "Delete"}));
+    EXPECT_EQ(chosen, (std::vector<std::string>{"Delete"}));
+    EXPECT_FALSE(menu->IsOpen());
 }
 
 TEST_F(QtPeerTest, DraggingASplitterResizesItsNeighbour)
