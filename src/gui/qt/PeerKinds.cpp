@@ -67,7 +67,7 @@ W* Make(TQtBackend& backend, TControl& control)
     return widget;
 }
 
-// The form: a top-level window of the form's client size.
+// The form: a top-level window at the form's place, of its client size.
 class TFormPeer : public TQtPeer {
 public:
     TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, new QWidget(nullptr)) {}
@@ -76,6 +76,7 @@ protected:
     void SyncBounds() override
     {
         const TControl& c = Control();
+        Widget()->move(c.Left(), c.Top());
         Widget()->resize(c.ClientWidth(), c.ClientHeight());
     }
     void SyncContent() override { Widget()->setWindowTitle(ToQString(Control().Caption())); }
