@@ -60,7 +60,9 @@ public:
     std::vector<TJobRecord> ListJobs();
 
 private:
+    std::string Store(const Variant& jobParams, bool direct, const std::string& computerName);
     std::string Refuse(const std::string& reason);
+    bool OwnedByCaller(const TJobRecord& job) const;
     TJobSetup setup_;
     TJobCaller caller_;
     std::unique_ptr<TDatabase> db_;

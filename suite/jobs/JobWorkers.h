@@ -17,9 +17,6 @@ namespace qvn {
 
 class TJobWorker;
 
-// Creates the job tables when they are missing (both engines).
-void CreateJobTables(const TJobSetup& setup);
-
 class TJobWorkers {
 public:
     // Starts `count` worker threads named "<namePrefix>-1" ...
