@@ -47,6 +47,41 @@ TEST_P(JobRunTest, EachOutcomeOfTheServerProgramIsRecordedInTheJob)
     }
 }
 
+TEST_P(JobRunTest, ABrokenInstallationOrJobRowFailsTheJobWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& ticket)> breakIt;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"run program missing", [this](const std::string&) { setup_.RunnerProgram = "/nonexistent/qvjobrun"; },
+         "could not be started"},
+        {"parameters not hexadecimal",
+         [this](const std::string& ticket) {
+             db_->Execute("UPDATE QVJOB SET PARAMS = 'zz' WHERE JOBNO = :J", {{"J", Variant(static_cast<int64_t>(std::stoll(ticket)))}});
+         },
+         "parameters cannot be read"},
+        {"parameters cut short",
+         [this](const std::string& ticket) {
+             db_->Execute("UPDATE QVJOB SET PARAMS = '9301' WHERE JOBNO = :J", {{"J", Variant(static_cast<int64_t>(std::stoll(ticket)))}});
+         },
+         "parameters cannot be read"},
+    };
+    const std::string runner = setup_.RunnerProgram;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setup_.RunnerProgram = runner;
+        const std::string ticket = Desk()->Request(JobParamsOf({}));
+        c.breakIt(ticket);
+        ASSERT_EQ(Drain(), 1);
+        const TJobRecord job = Job(ticket);
+        EXPECT_EQ(job.State, TJobState::Failed);
+        EXPECT_TRUE(Contains(job.ResultText, c.text)) << job.ResultText;
+    }
+    EXPECT_TRUE(Executions().empty());
+}
+
 TEST_P(JobRunTest, TheServerProgramGetsTheBatchJobArray)
 {
     const std::string ticket = Desk()->Request(JobParamsOf({}));
