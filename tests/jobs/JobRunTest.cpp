@@ -35,9 +35,9 @@ TEST_P(JobRunTest, EachOutcomeOfTheServerProgramIsRecordedInTheJob)
         SCOPED_TRACE(c.name);
         if (c.behave) c.behave(Program(c.programID));
         setup_.RunLimitMs = c.limitMs;
-        TestJob spec;
-        spec.ProgramID = c.programID;
-        const std::string ticket = desk->Request(JobParamsOf(spec));
+        TestJob submitted;
+        submitted.ProgramID = c.programID;
+        const std::string ticket = desk->Request(JobParamsOf(submitted));
         ASSERT_EQ(Drain(), 1);
         const TJobRecord job = Job(ticket);
         EXPECT_EQ(job.State, c.state);

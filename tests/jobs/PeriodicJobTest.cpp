@@ -32,7 +32,7 @@ TEST_P(PeriodicJobTest, EachRunComesAtItsTimeWithItsOwnShiftedValues)
 {
     // Day 31 of every month at 02:30, three runs; the date condition is the
     // last day of the month before the run.
-    const TestJob spec = Periodic("02:30", Array({Variant(2), Array({Variant(0), Variant("1"), Variant("31")})}),
+    const TestJob monthly = Periodic("02:30", Array({Variant(2), Array({Variant(0), Variant("1"), Variant("31")})}),
                                   Array({Variant("20240301"), Variant(1), Variant("3")}), DateRules("1", -1, 2, 0));
     struct Run {
         const char* jobNumber;
@@ -46,7 +46,7 @@ TEST_P(PeriodicJobTest, EachRunComesAtItsTimeWithItsOwnShiftedValues)
         {"0002", kMarch1st2024 + 60 * kDayMs + kHourMs / 2, "20240331"},
         {"0003", kMarch1st2024 + 91 * kDayMs + kHourMs / 2, "20240430"},
     };
-    const std::string ticket = Desk()->Request(JobParamsOf(spec));
+    const std::string ticket = Desk()->Request(JobParamsOf(monthly));
     ASSERT_NE(ticket, "ERROR");
     for (const Run& run : runs) {
         SCOPED_TRACE(run.jobNumber);
