@@ -455,6 +455,9 @@ private:
     bool ApplySchemeEntry(const std::string& component, const std::string& property, const std::string& line);
     bool RenameScheme(TListItem* item, const std::string& newName);
     void ShowSchemeError(const std::string& text);
+    // Why a scheme cannot have this name (blank, over 20 bytes in the data
+    // code page), or empty.
+    std::string SchemeNameFault(const std::string& name) const;
     // The user is leaving the form: messages are neither recorded nor shown.
     bool LeavingThroughCancel() const;
 };

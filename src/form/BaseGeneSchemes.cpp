@@ -132,8 +132,20 @@ bool TfrmBaseGene::SchemeSaveReady()
 
 void TfrmBaseGene::btnInsertClick(TObject*) { SchemeSaveReady(); }
 
+std::string TfrmBaseGene::SchemeNameFault(const std::string& name) const
+{
+    if (TrimView(name).empty()) return LangMsg(kLangClass, "sProjNameEmpty", "方案名不可空白!");
+    if (QvConverter()->UIToData(Variant(name)).ToString().size() > kMaxSchemeNameBytes)
+        return LangMsg(kLangClass, "sProjNameError", "方案名长度不可大于20!");
+    return {};
+}
+
 bool TfrmBaseGene::SaveCondition(const std::string& props, const std::string& name, bool overwrite)
 {
+    if (const std::string fault = SchemeNameFault(name); !fault.empty()) {
+        ShowSchemeError(fault);
+        return false;
+    }
     try {
         const TSchemeDates dates = SchemeDates();
         std::string values;
@@ -235,18 +247,13 @@ void TfrmBaseGene::lstConditionEdited(TObject*, TListItem* item, AnsiString& s)
 {
     const std::string* stored = StoredSchemeName(item);
     if (stored == nullptr || s == item->Caption()) return;
-    const auto refuse = [&](std::string_view key, const std::string& defaultText) {
-        ShowSchemeError(LangMsg(kLangClass, key, defaultText));
-        s = item->Caption();
-    };
-    if (TrimView(s).empty()) return refuse("sProjNameEmpty", "方案名不可空白!");
-    if (QvConverter()->UIToData(Variant(s)).ToString().size() > kMaxSchemeNameBytes)
-        return refuse("sProjNameError", "方案名长度不可大于20!");
-    for (int i = 0; i < lstCondition->Items()->Count(); ++i) {
+    std::string fault = SchemeNameFault(s);
+    for (int i = 0; fault.empty() && i < lstCondition->Items()->Count(); ++i) {
         const TListItem* other = lstCondition->Items()->Item(i);
-        if (other != item && other->Caption() == s) return refuse("sProjNameExist", "此方案名称已经存在！");
+        if (other != item && other->Caption() == s) fault = LangMsg(kLangClass, "sProjNameExist", "此方案名称已经存在！");
     }
-    if (!RenameScheme(item, s)) s = item->Caption();
+    if (!fault.empty()) ShowSchemeError(fault);
+    if (!fault.empty() || !RenameScheme(item, s)) s = item->Caption();
 }
 
 bool TfrmBaseGene::RenameScheme(TListItem* item, const std::string& newName)

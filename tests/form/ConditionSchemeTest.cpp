@@ -335,16 +335,19 @@ TEST_F(SchemeFormTest, WithoutAServerTheListStaysAlone)
 
 // ---- Save, delete -------------------------------------------------------------------------
 
-TEST_F(SchemeFormTest, AFailedSaveShowsTheServersReason)
+TEST_F(SchemeFormTest, AFailedSaveShowsWhy)
 {
     auto* form = SchemeForm();
+    std::string name;
     struct Case {
         const char* what;
         std::function<void()> spoil;
         const char* text;
     };
     const Case cases[] = {
-        {"exists", [&] { PutScheme("s", "", ""); }, "The scheme 's' exists already"},
+        {"blank", [&] { name = " "; }, "方案名不可空白!"},
+        {"over 20 bytes", [&] { name = "一二三四五六七八九十一"; }, "方案名长度不可大于20!"},
+        {"exists", [&] { name = "s"; PutScheme("s", "", ""); }, "The scheme 's' exists already"},
         {"refused", [&] { schemes.Refuse("InsertConTable", "disk full"); }, "disk full"},
         {"raised", [&] { appServer->Raise("InsertConTable", "connection lost"); }, "connection lost"},
     };
@@ -352,8 +355,9 @@ TEST_F(SchemeFormTest, AFailedSaveShowsTheServersReason)
         SCOPED_TRACE(c.what);
         c.spoil();
         robot.ExpectErrorDialog(Boxed(c.text));
-        EXPECT_FALSE(form->SaveCondition("ed01.text;", "s", false));
+        EXPECT_FALSE(form->SaveCondition("ed01.text;", name, false));
     }
+    EXPECT_EQ(schemes.Records().size(), 1u);
 }
 
 TEST_F(SchemeFormTest, SaveOverwritesOnlyWhenAsked)
