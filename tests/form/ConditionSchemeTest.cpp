@@ -5,6 +5,7 @@
 #include "data/ClientDataSet.h"
 #include "data/DataPacket.h"
 #include "lang/CodeConverter.h"
+#include "form/PanelRows.h"
 #include "form/SchemeFormFixture.h"
 #include "form/SchemeValueLines.h"
 #include "platform/CodePage.h"
@@ -17,23 +18,10 @@
 namespace qvn::test {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = PanelRows;
 
 // A message box of an interface in the GB code page pads its text.
 std::string Boxed(const std::string& text) { return text + "      "; }
-
-Rows ListRows(const TSelectPanel* panel)
-{
-    Rows rows;
-    TListItems* items = panel->ItemList()->Items();
-    for (int i = 0; i < items->Count(); ++i) {
-        std::vector<std::string> cells{(*items)[i]->Caption()};
-        TStrings* sub = (*items)[i]->SubItems();
-        for (int j = 0; j < sub->Count(); ++j) cells.push_back(sub->Strings(j));
-        rows.push_back(cells);
-    }
-    return rows;
-}
 
 void FillRows(TSelectPanel* panel, const Rows& rows)
 {
