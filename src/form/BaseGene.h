@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ public:
     // validator service; false without one or when the call fails.
     bool CheckMaster(const std::string& table, const std::string& keyKind, const Variant& keys, Variant& result,
                      bool queryMode);
+    // The same check, raising when the validator cannot answer (none, or its call fails).
+    bool AskValidator(const std::string& table, const std::string& keyKind, const Variant& keys, Variant& result,
+                      bool queryMode);
     // Takes the user's rights from the rights answer. A malformed answer, or
     // one without a data restriction, is refused: the reason is recorded, the
     // rights stay denied, and the answer is false, so the form refuses to run.
@@ -231,6 +235,10 @@ public:
     virtual bool RefreshConditionList();
     // The dynamic date rules of the date fields, filled by the save dialog.
     TStringList* SchemeDateRules() const { return schemeDateRules_.get(); }
+    // Whether the user has a scheme of this name for this program (the
+    // validator's check "GENES" "01"); nullopt, the reason shown, when the
+    // validator cannot tell, so a failed check never passes for a new name.
+    std::optional<bool> SchemeNameExists(const std::string& name);
     // The name the server keeps for an item of the scheme list.
     const std::string* StoredSchemeName(const TListItem* item) const;
 
