@@ -118,7 +118,8 @@ TEST_F(SchemeRoundTripTest, EveryKindOfValueComesBackAsSaved)
         Open(form, "月末");
         Snapshot restored = Take(form);
         if (c.style == sp_Discrete || !c.userChoice) {
-            // A list keeps no range: the range edits stay as they were.
+            // A list keeps no range: the range edits stay as they were (cleared).
+            EXPECT_EQ(restored.begin + restored.end, "");
             restored.begin = saved.begin;
             restored.end = saved.end;
         }
