@@ -148,7 +148,7 @@ Variant TAppServerSession::InsertConTable(const TCallArguments& a)
     bool overwrite = false;
     try {
         overwrite = a.Element(a.At(0), 6, shape).ToBool();
-    } catch (const EVariantError&) {
+    } catch (const Exception&) {  // not a Boolean (EVariantError, EConvertError)
         a.Refuse(std::string("expects ") + shape);
     }
     const TSchemeRecord scheme{row[0], row[4], row[5], user_.User, TrimText(row[3]), TrimText(row[2])};
@@ -211,7 +211,7 @@ Variant TAppServerSession::ExecSvrDLL(const TCallArguments& a)
         try {
             run.Step = a.At(9).ToInt();
             run.ProductID = a.At(11).ToInt();
-        } catch (const EVariantError&) {
+        } catch (const Exception&) {
             a.Refuse("the step and the edition must be whole numbers");
         }
         run.StepNumber = a.Text(10, "the step number");
@@ -229,7 +229,7 @@ Variant TAppServerSession::UpdateStatus1(const TCallArguments& a)
         TDateTime at{};
         try {
             at = a.At(2).ToDate();
-        } catch (const EVariantError&) {
+        } catch (const Exception&) {
             a.Refuse("the time must be a date");
         }
         jobs_->UpdateStatus(user_, a.Text(0, "the ticket"), a.Text(1, "the status"), at);
