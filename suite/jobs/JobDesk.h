@@ -1,0 +1,73 @@
+#pragma once
+// The job members of the application server for one client connection: a
+// job submitted from the program form (Request), a job registered for direct
+// processing (Request1) and run on the server (ExecSvrDLL) or by the client
+// (UpdateStatus1), the text of the last failure (ErrorDescript), and a
+// user's jobs. Each desk opens its own database connection, so a server
+// gives one desk to each connection thread.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "JobRecord.h"
+#include "JobSetup.h"
+#include "platform/DateTime.h"
+#include "platform/Variant.h"
+
+namespace qvn {
+
+class TDatabase;
+class TJobStore;
+class TJobRunner;
+
+// The user and company the connection logged in as; a job naming others is refused.
+struct TJobCaller {
+    std::string UserID;
+    std::string CompanyCode;
+};
+
+class TJobDesk {
+public:
+    TJobDesk(const TJobSetup& setup, TJobCaller caller);
+    ~TJobDesk();
+    TJobDesk(const TJobDesk&) = delete;
+    TJobDesk& operator=(const TJobDesk&) = delete;
+
+    // JobParams: [header 1..12, captions, values] and, for a periodic job
+    // (program type in lower case), P and D. The job is stored before its
+    // ticket is answered; a refused job answers "ERROR" and ErrorDescript
+    // tells why.
+    std::string Request(const Variant& jobParams);
+    // Registers a job for direct processing; it is not queued.
+    std::string Request1(const Variant& jobParams, const std::string& computerName);
+    // Runs a registered job now in this thread (isolated in a process of
+    // its own) and records its outcome. Raises EJobFailed with the job's
+    // error text when the run fails; the text is also ErrorDescript's.
+    void ExecSvrDLL(const std::string& ticket, const std::string& programID, const std::string& extra,
+                    const std::string& companyCode, const std::string& userID, const std::string& serverClassName,
+                    const std::string& programType, const std::string& companyDB, const Variant& values, int mode,
+                    const std::string& jobNumber, int productID);
+    // The client's report of a direct run; an unknown ticket ("ERROR") is ignored.
+    void UpdateStatus1(const std::string& ticket, const std::string& statusText, TDateTime at);
+    // Text of the last refusal or failure on this desk; empty when none.
+    std::string ErrorDescript() const { return lastError_; }
+
+    // Only the caller's own jobs are visible.
+    std::optional<TJobRecord> GetJob(const std::string& ticket);
+    // The caller's jobs, newest first.
+    std::vector<TJobRecord> ListJobs();
+
+private:
+    std::string Store(const Variant& jobParams, bool direct, const std::string& computerName);
+    std::string Refuse(const std::string& reason);
+    bool OwnedByCaller(const TJobRecord& job) const;
+    TJobSetup setup_;
+    TJobCaller caller_;
+    std::unique_ptr<TDatabase> db_;
+    std::unique_ptr<TJobStore> store_;
+    std::string lastError_;
+};
+
+}  // namespace qvn

@@ -1,0 +1,72 @@
+#include "JobExecution.h"
+
+#include <cstdio>
+
+#include "JobArray.h"
+#include "JobZone.h"
+#include "RunPlan.h"
+#include "VariantBytes.h"
+#include "platform/Exceptions.h"
+
+namespace qvn {
+
+void TJobExecution::Record(const TStoredJob& claimed, const TRunOutcome& outcome, const std::optional<TNextRun>& next)
+{
+    const TJobState state = outcome.Succeeded ? TJobState::Succeeded : TJobState::Failed;
+    if (!store_.Finish(claimed, state, outcome.Text, setup_.Clock(), next))
+        std::fprintf(stderr, "job %s: the lease of %s ran out before the run ended; its outcome is not recorded\n",
+                     claimed.Record.Ticket.c_str(), claimed.Record.WorkerID.c_str());
+}
+
+void TJobExecution::RunClaimed(const TStoredJob& claimed)
+{
+    if (claimed.Record.Attempts > kMaxRunAttempts) {
+        Record(claimed,
+               {false, "The job was taken " + std::to_string(kMaxRunAttempts) +
+                           " times and its worker stopped during the run each time; it is not run again"},
+               std::nullopt);
+        return;
+    }
+    Variant params;
+    try {
+        params = VariantFromHex(claimed.ParamsHex);
+    } catch (const Exception& e) {
+        Record(claimed, {false, "The stored job parameters cannot be read: " + e.Message()}, std::nullopt);
+        return;
+    }
+    TStoredJob job = claimed;
+    const TRunPlan plan = PlanRun(job, params, JobTimeZone(setup_), setup_.Clock());
+    if (!plan.Problem.empty()) {
+        Record(job, {false, plan.Problem}, std::nullopt);
+        return;
+    }
+    if (plan.RunNo != job.RunNo || plan.RunDate != job.RunDate) {
+        if (!store_.MoveClaimedRun(job, plan.RunNo, plan.RunDate)) return;  // no longer ours
+        job.RunNo = plan.RunNo;
+        job.RunDate = plan.RunDate;
+    }
+    if (!plan.Values) {
+        Record(job, {false, "The dynamic date rules cannot be applied for the run of " + plan.RunDate}, plan.Next);
+        return;
+    }
+    TJobArrayFields fields;
+    fields.Ticket = job.Record.Ticket;
+    fields.CompanyCode = job.Record.CompanyCode;
+    fields.UserID = job.Record.UserID;
+    fields.CompanyDB = job.Record.CompanyDB;
+    fields.Values = *plan.Values;
+    fields.ProgramType = job.Record.ProgramType;
+    fields.JobNumber = JobNumberOfRun(job.Record.Ticket, job.RunNo);
+    fields.ProductID = setup_.ProductID;
+    const TRunOutcome outcome = TJobRunner(setup_).Run(job.Record.ProgramID, BuildJobArray(fields));
+    Record(job, outcome, plan.Next);
+}
+
+TRunOutcome TJobExecution::RunDirect(const TStoredJob& claimed, const Variant& jobArray)
+{
+    const TRunOutcome outcome = TJobRunner(setup_).Run(claimed.Record.ProgramID, jobArray);
+    Record(claimed, outcome, std::nullopt);
+    return outcome;
+}
+
+}  // namespace qvn

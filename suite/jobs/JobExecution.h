@@ -1,0 +1,32 @@
+#pragma once
+// Runs a job a worker (or a direct-processing call) holds and records the
+// outcome on the job and in its run history. Shared by the queue's workers
+// and the server's direct processing so that both record runs alike.
+
+#include <string>
+
+#include "JobRunner.h"
+#include "JobSetup.h"
+#include "JobStore.h"
+
+namespace qvn {
+
+// Claims of one run after which it is no longer taken again: its worker
+// stopped during the run each time.
+inline constexpr int kMaxRunAttempts = 3;
+
+class TJobExecution {
+public:
+    TJobExecution(const TJobSetup& setup, TJobStore& store) : setup_(setup), store_(store) {}
+    // A queued job (one-time or periodic) claimed by a worker.
+    void RunClaimed(const TStoredJob& claimed);
+    // A direct job claimed for direct processing, with the job array the client's call described.
+    TRunOutcome RunDirect(const TStoredJob& claimed, const Variant& jobArray);
+
+private:
+    void Record(const TStoredJob& claimed, const TRunOutcome& outcome, const std::optional<TNextRun>& next);
+    const TJobSetup& setup_;
+    TJobStore& store_;
+};
+
+}  // namespace qvn

@@ -1,0 +1,240 @@
+#include "JobStore.h"
+
+#include <cstdio>
+
+#include "db/Database.h"
+#include "db/RowSet.h"
+
+namespace qvn {
+
+namespace {
+
+constexpr const char* kColumns =
+    "JOBNO, PROGRAMID, SERVERCLASS, PROGRAMTYPE, COMPANYCODE, USERID, COMPANYDB, COMPUTERNAME, RUNMODE, DIRECT, "
+    "PERIODIC, STATE, SUBMITTED, DUEAT, RUNNO, RUNDATE, ATTEMPTS, WORKER, STARTED, ENDED, RESULTTEXT, TIMEZONE, "
+    "PARAMS";
+
+std::optional<int64_t> OptionalTime(const TRowSet& rows, const char* name)
+{
+    if (rows.FieldByName(name).IsNull()) return std::nullopt;
+    return rows.FieldAsInt64(name);
+}
+
+TStoredJob ReadJob(const TRowSet& rows)
+{
+    TStoredJob job;
+    job.JobNo = rows.FieldAsInt64("JOBNO");
+    job.Direct = rows.FieldAsInt64("DIRECT") != 0;
+    job.RunNo = static_cast<int>(rows.FieldAsInt64("RUNNO"));
+    job.RunDate = rows.FieldAsString("RUNDATE");
+    job.ParamsHex = rows.FieldAsString("PARAMS");
+    TJobRecord& r = job.Record;
+    r.Ticket = TicketOfJob(job.JobNo);
+    r.ProgramID = rows.FieldAsString("PROGRAMID");
+    r.ServerClassName = rows.FieldAsString("SERVERCLASS");
+    r.ProgramType = rows.FieldAsString("PROGRAMTYPE");
+    r.CompanyCode = rows.FieldAsString("COMPANYCODE");
+    r.UserID = rows.FieldAsString("USERID");
+    r.CompanyDB = rows.FieldAsString("COMPANYDB");
+    r.ComputerName = rows.FieldAsString("COMPUTERNAME");
+    r.RunMode = static_cast<TRunMode>(rows.FieldAsInt64("RUNMODE"));
+    r.Periodic = rows.FieldAsInt64("PERIODIC") != 0;
+    r.State = JobStateFromCode(rows.FieldAsString("STATE"));
+    r.SubmittedAt = rows.FieldAsInt64("SUBMITTED");
+    r.DueAt = rows.FieldAsInt64("DUEAT");
+    r.RunCount = job.RunNo - (r.State == TJobState::Queued || r.State == TJobState::Registered ? 1 : 0);
+    r.Attempts = static_cast<int>(rows.FieldAsInt64("ATTEMPTS"));
+    r.WorkerID = rows.FieldAsString("WORKER");
+    r.StartedAt = OptionalTime(rows, "STARTED");
+    r.EndedAt = OptionalTime(rows, "ENDED");
+    r.ResultText = rows.FieldAsString("RESULTTEXT");
+    r.TimeZone = rows.FieldAsString("TIMEZONE");
+    return job;
+}
+
+Variant StateParam(TJobState state) { return Variant(std::string(1, JobStateCode(state))); }
+
+}  // namespace
+
+std::string TicketOfJob(int64_t jobNo)
+{
+    char text[24];
+    std::snprintf(text, sizeof text, "%08lld", static_cast<long long>(jobNo));
+    return text;
+}
+
+std::optional<int64_t> JobOfTicket(std::string_view ticket)
+{
+    if (ticket.empty() || ticket.size() > 18) return std::nullopt;
+    int64_t jobNo = 0;
+    for (char c : ticket) {
+        if (c < '0' || c > '9') return std::nullopt;
+        jobNo = jobNo * 10 + (c - '0');
+    }
+    return jobNo;
+}
+
+TJobStore::TJobStore(TDatabase& db) : db_(db) {}
+
+std::vector<TStoredJob> TJobStore::Read(TRowSet& rows)
+{
+    std::vector<TStoredJob> jobs;
+    for (rows.First(); !rows.Eof(); rows.Next()) jobs.push_back(ReadJob(rows));
+    return jobs;
+}
+
+int64_t TJobStore::Insert(const TNewJob& job)
+{
+    const TJobRecord& r = job.Record;
+    TTransaction t(db_);
+    TRowSet rows = t.QueryAndCommit(
+        "INSERT INTO QVJOB (PROGRAMID, SERVERCLASS, PROGRAMTYPE, COMPANYCODE, USERID, COMPANYDB, COMPUTERNAME, "
+        "RUNMODE, DIRECT, PERIODIC, PRIORITY, STATE, SUBMITTED, DUEAT, RUNNO, RUNDATE, TIMEZONE, PARAMS) VALUES "
+        "(:PROGRAMID, :SERVERCLASS, :PROGRAMTYPE, :COMPANYCODE, :USERID, :COMPANYDB, :COMPUTERNAME, :RUNMODE, "
+        ":DIRECT, :PERIODIC, :PRIORITY, :STATE, :SUBMITTED, :DUEAT, 1, :RUNDATE, :TIMEZONE, :PARAMS) RETURNING JOBNO",
+        {{"PROGRAMID", Variant(r.ProgramID)},
+         {"SERVERCLASS", Variant(r.ServerClassName)},
+         {"PROGRAMTYPE", Variant(r.ProgramType)},
+         {"COMPANYCODE", Variant(r.CompanyCode)},
+         {"USERID", Variant(r.UserID)},
+         {"COMPANYDB", Variant(r.CompanyDB)},
+         {"COMPUTERNAME", Variant(r.ComputerName)},
+         {"RUNMODE", Variant(static_cast<int>(r.RunMode))},
+         {"DIRECT", Variant(job.Direct ? 1 : 0)},
+         {"PERIODIC", Variant(r.Periodic ? 1 : 0)},
+         {"PRIORITY", Variant(job.Priority)},
+         {"STATE", StateParam(job.Direct ? TJobState::Registered : TJobState::Queued)},
+         {"SUBMITTED", Variant(r.SubmittedAt)},
+         {"DUEAT", Variant(r.DueAt)},
+         {"RUNDATE", Variant(job.RunDate)},
+         {"TIMEZONE", Variant(r.TimeZone)},
+         {"PARAMS", Variant(job.ParamsHex)}});
+    rows.First();
+    return rows.FieldAsInt64("JOBNO");
+}
+
+std::optional<TStoredJob> TJobStore::Claim(const std::string& worker, int64_t now, int64_t leaseUntil)
+{
+    // One statement picks and takes the row: on SQLite under the write lock
+    // of the transaction, on PostgreSQL with the rows other workers hold
+    // skipped instead of waited for.
+    const std::string pick = std::string(
+        "SELECT JOBNO FROM QVJOB WHERE DIRECT = 0 AND ((STATE = 'Q' AND DUEAT <= :NOW) OR "
+        "(STATE = 'R' AND LEASEUNTIL < :NOW)) ORDER BY PRIORITY, DUEAT, JOBNO LIMIT 1") +
+        (db_.Kind() == TDbKind::PostgreSQL ? " FOR UPDATE SKIP LOCKED" : "");
+    TTransaction t(db_);
+    TRowSet rows = t.QueryAndCommit(
+        "UPDATE QVJOB SET STATE = 'R', WORKER = :WORKER, LEASEUNTIL = :LEASE, STARTED = :NOW, ENDED = NULL, "
+        "ATTEMPTS = CASE WHEN STATE = 'Q' THEN 1 ELSE ATTEMPTS + 1 END WHERE JOBNO = (" + pick + ") RETURNING " +
+            kColumns,
+        {{"WORKER", Variant(worker)}, {"LEASE", Variant(leaseUntil)}, {"NOW", Variant(now)}});
+    auto jobs = Read(rows);
+    if (jobs.empty()) return std::nullopt;
+    return jobs.front();
+}
+
+std::optional<TStoredJob> TJobStore::ClaimDirect(int64_t jobNo, const std::string& worker, int64_t now,
+                                                 int64_t leaseUntil)
+{
+    TTransaction t(db_);
+    TRowSet rows = t.QueryAndCommit(
+        std::string("UPDATE QVJOB SET STATE = 'R', WORKER = :WORKER, LEASEUNTIL = :LEASE, STARTED = :NOW, "
+                    "ATTEMPTS = ATTEMPTS + 1 WHERE JOBNO = :JOBNO AND DIRECT = 1 AND STATE = 'G' RETURNING ") +
+            kColumns,
+        {{"WORKER", Variant(worker)}, {"LEASE", Variant(leaseUntil)}, {"NOW", Variant(now)}, {"JOBNO", Variant(jobNo)}});
+    auto jobs = Read(rows);
+    if (jobs.empty()) return std::nullopt;
+    return jobs.front();
+}
+
+bool TJobStore::MoveClaimedRun(const TStoredJob& claimed, int runNo, const std::string& runDate)
+{
+    TTransaction t(db_);
+    const int64_t changed = db_.Execute(
+        "UPDATE QVJOB SET RUNNO = :RUNNO, RUNDATE = :RUNDATE WHERE JOBNO = :JOBNO AND STATE = 'R' AND "
+        "WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS",
+        {{"RUNNO", Variant(runNo)},
+         {"RUNDATE", Variant(runDate)},
+         {"JOBNO", Variant(claimed.JobNo)},
+         {"WORKER", Variant(claimed.Record.WorkerID)},
+         {"ATTEMPTS", Variant(claimed.Record.Attempts)}});
+    t.Commit();
+    return changed == 1;
+}
+
+bool TJobStore::Finish(const TStoredJob& claimed, TJobState state, const std::string& resultText, int64_t endedAt,
+                       const std::optional<TNextRun>& next)
+{
+    TTransaction t(db_);
+    TDbParams params{{"JOBNO", Variant(claimed.JobNo)},
+                     {"WORKER", Variant(claimed.Record.WorkerID)},
+                     {"ATTEMPTS", Variant(claimed.Record.Attempts)},
+                     {"ENDED", Variant(endedAt)},
+                     {"TEXT", Variant(resultText)},
+                     {"RUNSTATE", StateParam(state)}};
+    int64_t changed = 0;
+    const char* guard = " WHERE JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS";
+    if (next) {
+        params.Set("DUEAT", Variant(next->DueAt)).Set("RUNNO", Variant(next->RunNo)).Set("RUNDATE", Variant(next->RunDate));
+        changed = db_.Execute(std::string("UPDATE QVJOB SET STATE = 'Q', ENDED = :ENDED, RESULTTEXT = :TEXT, "
+                                          "LEASEUNTIL = NULL, DUEAT = :DUEAT, RUNNO = :RUNNO, RUNDATE = :RUNDATE") +
+                                  guard,
+                              params);
+    } else {
+        changed = db_.Execute(
+            std::string("UPDATE QVJOB SET STATE = :RUNSTATE, ENDED = :ENDED, RESULTTEXT = :TEXT, LEASEUNTIL = NULL") +
+                guard,
+            params);
+    }
+    if (changed != 1) return false;  // the lease ran out and the job is another worker's now
+    params.Set("RUNNO", Variant(claimed.RunNo))
+        .Set("RUNDATE", Variant(claimed.RunDate))
+        .Set("STARTED", Variant(claimed.Record.StartedAt.value_or(endedAt)));
+    db_.Execute(
+        "INSERT INTO QVJOBRUN (JOBNO, RUNNO, RUNDATE, WORKER, STARTED, ENDED, STATE, RESULTTEXT) VALUES "
+        "(:JOBNO, :RUNNO, :RUNDATE, :WORKER, :STARTED, :ENDED, :RUNSTATE, :TEXT)",
+        params);
+    t.Commit();
+    return true;
+}
+
+int64_t TJobStore::FailAbandonedDirectRuns(int64_t now)
+{
+    TTransaction t(db_);
+    const int64_t changed = db_.Execute(
+        "UPDATE QVJOB SET STATE = 'F', ENDED = :NOW, LEASEUNTIL = NULL, RESULTTEXT = :TEXT WHERE DIRECT = 1 AND "
+        "STATE = 'R' AND LEASEUNTIL < :NOW",
+        {{"NOW", Variant(now)}, {"TEXT", Variant("The server stopped while it ran the job")}});
+    t.Commit();
+    return changed;
+}
+
+bool TJobStore::Report(int64_t jobNo, const std::string& statusText, int64_t at)
+{
+    TTransaction t(db_);
+    const int64_t changed = db_.Execute(
+        "UPDATE QVJOB SET STATE = 'P', RESULTTEXT = :TEXT, ENDED = :AT WHERE JOBNO = :JOBNO AND DIRECT = 1 AND "
+        "STATE IN ('G', 'S', 'P')",
+        {{"TEXT", Variant(statusText)}, {"AT", Variant(at)}, {"JOBNO", Variant(jobNo)}});
+    t.Commit();
+    return changed == 1;
+}
+
+std::optional<TStoredJob> TJobStore::Find(int64_t jobNo)
+{
+    TRowSet rows = db_.Query(std::string("SELECT ") + kColumns + " FROM QVJOB WHERE JOBNO = :JOBNO",
+                             {{"JOBNO", Variant(jobNo)}});
+    auto jobs = Read(rows);
+    if (jobs.empty()) return std::nullopt;
+    return jobs.front();
+}
+
+std::vector<TStoredJob> TJobStore::ListOwnedBy(const std::string& companyCode, const std::string& userID)
+{
+    TRowSet rows = db_.Query(std::string("SELECT ") + kColumns +
+                                 " FROM QVJOB WHERE COMPANYCODE = :COMPANY AND USERID = :USERID ORDER BY JOBNO DESC",
+                             {{"COMPANY", Variant(companyCode)}, {"USERID", Variant(userID)}});
+    return Read(rows);
+}
+
+}  // namespace qvn
