@@ -1,7 +1,5 @@
 #include "JobDesk.h"
 
-#include <chrono>
-
 #include "JobArray.h"
 #include "JobErrors.h"
 #include "JobExecution.h"
@@ -129,9 +127,7 @@ void TJobDesk::UpdateStatus1(const std::string& ticket, const std::string& statu
     if (!found || !OwnedByCaller(found->Record)) return;
     int64_t atMs = setup_.Clock();
     try {
-        atMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   JobTimeZone(setup_).ToInstant(at).time_since_epoch())
-                   .count();
+        atMs = JobTimeZone(setup_).ToInstant(at) * 1000;
     } catch (const std::exception&) {
         // a time the zone cannot place: the server's own time of the report stands
     }

@@ -1,22 +1,15 @@
 #include "RunPlan.h"
 
-#include <chrono>
-
 #include "util/PeriodicSchedule.h"
 
 namespace qvn {
 
 namespace {
 
-using std::chrono::milliseconds;
-using std::chrono::sys_seconds;
+// The schedule counts in whole seconds; a time within a second rounds down.
+UnixSeconds ToSeconds(int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); }
 
-sys_seconds ToSeconds(int64_t ms)
-{
-    return std::chrono::floor<std::chrono::seconds>(std::chrono::sys_time<milliseconds>(milliseconds(ms)));
-}
-
-int64_t ToMs(sys_seconds s) { return std::chrono::duration_cast<milliseconds>(s.time_since_epoch()).count(); }
+int64_t ToMs(UnixSeconds s) { return s * 1000; }
 
 std::optional<PeriodicSchedule> ReadSchedule(const Variant& jobParams, int64_t submittedMs, const TimeZone& zone)
 {
