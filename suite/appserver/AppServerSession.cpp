@@ -20,8 +20,8 @@ bool SameId(std::string_view a, std::string_view b)
 
 }  // namespace
 
-TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::shared_ptr<IJobDesk> jobs)
-    : db_(std::move(db)), user_(std::move(user)), jobs_(jobs ? std::move(jobs) : NoJobDesk())
+TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs)
+    : db_(std::move(db)), user_(std::move(user)), jobs_(jobs ? std::move(jobs) : NoSessionJobs())
 {
 }
 
@@ -93,7 +93,9 @@ template <typename F>
 Variant TAppServerSession::Guarded(F&& member)
 {
     try {
-        return member();
+        Variant answer = member();
+        lastError_ = jobs_->LastError();  // an answer of "ERROR" carries its reason there
+        return answer;
     } catch (const Exception& e) {
         lastError_ = e.Message();
         throw;
@@ -181,7 +183,7 @@ Variant TAppServerSession::Request(const TCallArguments& a)
     return Guarded([&] {
         a.ExpectCount(1);
         RequireJobOwner(a, a.At(0));
-        return Variant(jobs_->Submit(user_, a.At(0)));
+        return Variant(jobs_->Submit(a.At(0)));
     });
 }
 
@@ -190,7 +192,7 @@ Variant TAppServerSession::Request1(const TCallArguments& a)
     return Guarded([&] {
         a.ExpectCount(2);
         RequireJobOwner(a, a.At(0));
-        return Variant(jobs_->Register(user_, a.At(0), a.Text(1, "the computer name")));
+        return Variant(jobs_->Register(a.At(0), a.Text(1, "the computer name")));
     });
 }
 
@@ -215,7 +217,7 @@ Variant TAppServerSession::ExecSvrDLL(const TCallArguments& a)
             a.Refuse("the step and the edition must be whole numbers");
         }
         run.StepNumber = a.Text(10, "the step number");
-        jobs_->RunOnServer(user_, run);
+        jobs_->RunOnServer(run);
         a.At(0) = Variant(run.Ticket);
         a.At(8) = run.Values;
         return Variant();
@@ -232,7 +234,7 @@ Variant TAppServerSession::UpdateStatus1(const TCallArguments& a)
         } catch (const Exception&) {
             a.Refuse("the time must be a date");
         }
-        jobs_->UpdateStatus(user_, a.Text(0, "the ticket"), a.Text(1, "the status"), at);
+        jobs_->UpdateStatus(a.Text(0, "the ticket"), a.Text(1, "the status"), at);
         return Variant();
     });
 }

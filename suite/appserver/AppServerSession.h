@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "JobDesk.h"
+#include "SessionJobs.h"
 #include "SessionUser.h"
 #include "db/Database.h"
 #include "platform/Dispatch.h"
@@ -25,7 +25,7 @@ class TCallArguments;
 
 class TAppServerSession : public Dispatch {
 public:
-    TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::shared_ptr<IJobDesk> jobs);
+    TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs);
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
 
@@ -61,7 +61,7 @@ private:
 
     std::unique_ptr<TDatabase> db_;
     TSessionUser user_;
-    std::shared_ptr<IJobDesk> jobs_;
+    std::unique_ptr<ISessionJobs> jobs_;
     AnsiString schemeProgram_;  // chosen by LoadTable, served by GetRecords
     std::string lastError_;
 };

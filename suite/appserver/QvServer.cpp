@@ -8,14 +8,14 @@ namespace qvn {
 
 TQvServer::TQvServer(TQvServerConfig config) : config_(std::move(config))
 {
-    if (!config_.Jobs) config_.Jobs = NoJobDesk();
     OpenDatabase(config_.ConnectionString);  // a wrong database fails here, not at the first login
     listener_ = std::make_unique<TTcpDispatchServer>(
         config_.ServerName,
         [this](const WireLogin& login) -> DispatchPtr {
             auto db = OpenDatabase(config_.ConnectionString);
             TSessionUser user = LogIn(*db, login);
-            return std::make_shared<TAppServerSession>(std::move(db), std::move(user), config_.Jobs);
+            auto jobs = config_.Jobs ? config_.Jobs(user) : NoSessionJobs();
+            return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs));
         },
         config_.Port);
 }

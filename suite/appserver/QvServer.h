@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "JobDesk.h"
+#include "SessionJobs.h"
 
 namespace qvn {
 
@@ -17,7 +17,7 @@ struct TQvServerConfig {
     std::string ConnectionString;  // the suite database (db/ConnectionString.h)
     int Port = 211;                // 0: a free port (tests)
     std::string ServerName = "RazariDavuzevO.dmReportCounter";
-    std::shared_ptr<IJobDesk> Jobs;  // nullptr: no job queue
+    TSessionJobsFactory Jobs;  // empty: no job queue
 };
 
 class TQvServer {

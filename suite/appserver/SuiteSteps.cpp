@@ -1,5 +1,6 @@
 #include "SuiteSteps.h"
 
+#include "JobTables.h"
 #include "SchemaScripts.h"
 #include "SuiteMessages.h"
 #include "platform/Exceptions.h"
@@ -82,6 +83,7 @@ std::vector<TSuiteStep> SuiteSchemaSteps()
 {
     return {
         {"system tables", [](TDatabase& db) { db.ExecuteScript(SystemTablesScript(db.Kind())); }},
+        {"job tables", [](TDatabase& db) { CreateJobTables(db); }},
     };
 }
 

@@ -36,6 +36,27 @@ void RecordingJobDesk::UpdateStatus(const TSessionUser& user, const std::string&
     Record("Status " + user.User + " " + ticket + " " + status);
 }
 
+TSessionJobsFactory RecordingJobDesk::Factory()
+{
+    class Forward : public ISessionJobs {
+    public:
+        Forward(RecordingJobDesk& desk, TSessionUser user) : desk_(desk), user_(std::move(user)) {}
+        std::string Submit(const Variant& p) override { return desk_.Submit(user_, p); }
+        std::string Register(const Variant& p, const std::string& c) override { return desk_.Register(user_, p, c); }
+        void RunOnServer(TServerRun& run) override { desk_.RunOnServer(user_, run); }
+        void UpdateStatus(const std::string& t, const std::string& s, TDateTime at) override
+        {
+            desk_.UpdateStatus(user_, t, s, at);
+        }
+        std::string LastError() const override { return {}; }
+
+    private:
+        RecordingJobDesk& desk_;
+        TSessionUser user_;
+    };
+    return [this](const TSessionUser& user) { return std::make_unique<Forward>(*this, user); };
+}
+
 void AppServerTest::SetUp()
 {
     DbTest::SetUp();
@@ -45,7 +66,14 @@ void AppServerTest::SetUp()
     seed.Cost = THashCost::Minimal;
     RunSuiteSteps(*db_, SuiteSchemaSteps());
     RunSuiteSteps(*db_, SuiteSeedSteps(seed));
-    server_ = std::make_unique<TQvServer>(TQvServerConfig{ConnectionString(), 0, "RazariDavuzevO.dmReportCounter", jobs_});
+    Restart(jobs_->Factory());
+}
+
+void AppServerTest::Restart(TSessionJobsFactory jobs)
+{
+    server_.reset();
+    server_ = std::make_unique<TQvServer>(
+        TQvServerConfig{ConnectionString(), 0, "RazariDavuzevO.dmReportCounter", std::move(jobs)});
 }
 
 void AppServerTest::TearDown()

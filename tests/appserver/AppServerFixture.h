@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "JobDesk.h"
+#include "SessionJobs.h"
 #include "QvServer.h"
 #include "db/DbFixture.h"
 #include "platform/Dispatch.h"
@@ -18,15 +18,16 @@
 
 namespace qvn::test {
 
-// Records what reached the job queue; answers tickets "T" + number; raises
-// where told to; may hold Submit until released.
-class RecordingJobDesk : public IJobDesk {
+// Records what reached the job members of every connection; answers tickets
+// "T" + number; raises where told to; may hold Submit until released.
+class RecordingJobDesk {
 public:
-    std::string Submit(const TSessionUser& user, const Variant& jobParams) override;
-    std::string Register(const TSessionUser& user, const Variant& jobParams, const std::string& computer) override;
-    void RunOnServer(const TSessionUser& user, TServerRun& run) override;
-    void UpdateStatus(const TSessionUser& user, const std::string& ticket, const std::string& status,
-                      TDateTime at) override;
+    std::string Submit(const TSessionUser& user, const Variant& jobParams);
+    std::string Register(const TSessionUser& user, const Variant& jobParams, const std::string& computer);
+    void RunOnServer(const TSessionUser& user, TServerRun& run);
+    void UpdateStatus(const TSessionUser& user, const std::string& ticket, const std::string& status, TDateTime at);
+    // The job members of one connection, recorded here.
+    TSessionJobsFactory Factory();
 
     std::string failure;             // raised as EOleError when not empty
     std::vector<std::string> calls;  // member, user and main argument of each call
@@ -45,6 +46,8 @@ protected:
     void TearDown() override;
 
     DispatchPtr Connect(TTcpLogin login = {"QVN", "ADMIN", kPassword}, TTcpTimeouts timeouts = {}) const;
+    // Serves the database again with other job members.
+    void Restart(TSessionJobsFactory jobs);
 
     std::shared_ptr<RecordingJobDesk> jobs_ = std::make_shared<RecordingJobDesk>();
     std::unique_ptr<TQvServer> server_;

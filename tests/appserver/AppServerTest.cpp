@@ -14,6 +14,9 @@
 #include <future>
 
 #include "AppServerFixture.h"
+#include "JobDesk.h"
+#include "JobSetup.h"
+#include "QueueSessionJobs.h"
 #include "SuiteSteps.h"
 #include "data/DataPacket.h"
 #include "platform/DateTime.h"
@@ -215,6 +218,36 @@ TEST_P(AppServer, JobMembersReachTheQueueAsTheConnectionsUser)
     jobs_->failure = "queue is full";
     EXPECT_EQ(ErrorOf<EOleError>([&] { Call(*server, "Request", {JobArray("QVN", "ADMIN", "QVNDEMO")}); }), "queue is full");
     EXPECT_EQ(Call(*server, "ErrorDescript", {}).ToString(), "queue is full");
+}
+
+TEST_P(AppServer, WithTheJobQueueJobsAreStoredForTheConnectionsUserAndRefusalsExplained)
+{
+    TJobSetup setup;
+    setup.ConnectionString = ConnectionString();
+    Restart(QueueSessionJobs(setup));
+    auto server = Connect();
+
+    const std::string queued = Call(*server, "Request", {JobArray("QVN", "ADMIN", "QVNDEMO")}).ToString();
+    ASSERT_NE(queued, "ERROR") << Call(*server, "ErrorDescript", {}).ToString();
+    const std::string direct = Call(*server, "Request1", {JobArray("QVN", "ADMIN", "QVNDEMO"), Variant("PC01")}).ToString();
+    ASSERT_NE(direct, "ERROR") << Call(*server, "ErrorDescript", {}).ToString();
+    Call(*server, "UpdateStatus1", {Variant(direct), Variant("finished"), Variant(Now())});
+
+    TJobDesk desk(setup, TJobCaller{"ADMIN", "QVN"});
+    const auto job = desk.GetJob(queued);
+    ASSERT_TRUE(job.has_value());
+    EXPECT_EQ(job->UserID, "ADMIN");
+    EXPECT_EQ(job->State, TJobState::Queued);
+    const auto reported = desk.GetJob(direct);
+    ASSERT_TRUE(reported.has_value());
+    EXPECT_EQ(reported->State, TJobState::Reported);
+    EXPECT_EQ(reported->ComputerName, "PC01");
+
+    // A job the queue cannot take answers "ERROR" and the reason follows.
+    Variant broken = JobArray("QVN", "ADMIN", "QVNDEMO");
+    broken[0][10] = Variant("soon");
+    EXPECT_EQ(Call(*server, "Request", {broken}).ToString(), "ERROR");
+    EXPECT_NE(Call(*server, "ErrorDescript", {}).ToString(), "");
 }
 
 // Calls that act for someone else or carry arguments of another shape are
