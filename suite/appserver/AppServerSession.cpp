@@ -264,9 +264,10 @@ Variant TAppServerSession::CheckValue(const TCallArguments& a)
     const Variant& keyArray = a.At(3);
     std::vector<AnsiString> keys;
     if (!keyArray.IsArray() || keyArray.DimCount() != 1) a.Refuse("the keys must be a one-dimensional array");
+    // Keys are compared as they come: a scheme name may begin or end with blanks.
     for (const Variant& key : keyArray.ArrayRef().Elements()) {
         try {
-            keys.push_back(TrimText(ScalarText(key)));
+            keys.push_back(ScalarText(key));
         } catch (const EVariantError&) {
             a.Refuse("the keys must be texts");
         }
@@ -275,6 +276,8 @@ Variant TAppServerSession::CheckValue(const TCallArguments& a)
         a.At(4) = Variant();
         return Variant(false);
     }
+    if (const size_t userKey = CheckUserKey(table, kind); userKey > 0 && userKey <= keys.size())
+        RequireUser(a, keys[userKey - 1]);
     std::optional<Variant> row = CheckMasterKey(*db_, table, kind, keys);
     a.At(4) = row ? *row : Variant();
     return Variant(row.has_value());

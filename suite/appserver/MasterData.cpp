@@ -13,8 +13,10 @@ namespace {
 struct TMasterQuery {
     const char* Table;
     const char* Kind;
-    const char* Check;   // one row by key :K1
-    const char* Lookup;  // every row
+    const char* Check;   // one row by the keys :K1 ... :K<KeyCount>
+    const char* Lookup;  // every row; nullptr: no lookup
+    int KeyCount = 1;
+    int UserKey = 0;  // the key (from 1) that names a user, who must be the caller
 };
 
 constexpr TMasterQuery kMasterQueries[] = {
@@ -26,6 +28,11 @@ constexpr TMasterQuery kMasterQueries[] = {
      "SELECT MA001, MA002, MA003, MA004 FROM QVNMA ORDER BY MA001"},
     {"QVNMA", "04", "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE MA001 = :K1",
      "SELECT MA001, MA002, MA003, MA004 FROM QVNMA ORDER BY MA001"},
+    // Whether a condition scheme exists (the save dialog asks before replacing one).
+    {"GENES", "01",
+     "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE FROM QVNCONSAVE "
+     "WHERE NCONDITION = :K1 AND CREATOR = :K2 AND PROGRAMME = :K3",
+     nullptr, 3, 2},
 };
 
 const TMasterQuery* FindQuery(const AnsiString& table, const AnsiString& kind)
@@ -35,10 +42,15 @@ const TMasterQuery* FindQuery(const AnsiString& table, const AnsiString& kind)
     return nullptr;
 }
 
+[[noreturn]] void RaiseUnknown(const AnsiString& table, const AnsiString& kind)
+{
+    throw EOleError("No master data of table \"" + table + "\" with kind \"" + kind + "\"");
+}
+
 const TMasterQuery& QueryOf(const AnsiString& table, const AnsiString& kind)
 {
     if (const TMasterQuery* q = FindQuery(table, kind)) return *q;
-    throw EOleError("No master data of table \"" + table + "\" with kind \"" + kind + "\"");
+    RaiseUnknown(table, kind);
 }
 
 // Texts in the server's code page, numbers as they are.
@@ -75,12 +87,20 @@ bool IsKnownCheck(const AnsiString& table, const AnsiString& keyKind)
     return FindQuery(table, keyKind) != nullptr;
 }
 
+int CheckUserKey(const AnsiString& table, const AnsiString& keyKind)
+{
+    const TMasterQuery* q = FindQuery(table, keyKind);
+    return q ? q->UserKey : 0;
+}
+
 std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, const AnsiString& keyKind,
                                       const std::vector<AnsiString>& keys)
 {
     const TMasterQuery& query = QueryOf(table, keyKind);
-    if (keys.empty()) return std::nullopt;
-    TRowSet rows = db.Query(query.Check, {{"K1", Variant(keys.front())}});
+    if (keys.size() < static_cast<size_t>(query.KeyCount)) return std::nullopt;
+    TDbParams params;
+    for (int k = 0; k < query.KeyCount; ++k) params.Set("K" + std::to_string(k + 1), Variant(keys[k]));
+    TRowSet rows = db.Query(query.Check, params);
     rows.First();
     if (rows.Eof()) return std::nullopt;
     return RowArray(rows);
@@ -88,7 +108,9 @@ std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, co
 
 Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind)
 {
-    TRowSet rows = db.Query(QueryOf(table, lookupKind).Lookup);
+    const TMasterQuery& query = QueryOf(table, lookupKind);
+    if (!query.Lookup) RaiseUnknown(table, lookupKind);
+    TRowSet rows = db.Query(query.Lookup);
     Variant list = VarArrayCreate(0, rows.RecordCount() - 1);
     int index = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) list[index++] = RowArray(rows);

@@ -20,6 +20,9 @@ Variant SystemParameters(TDatabase& db, const std::string& company);
 // Whether the master tables know a check (table, key kind); tables outside
 // that list (the user table among them) are never read by a check.
 bool IsKnownCheck(const AnsiString& table, const AnsiString& keyKind);
+// The key (from 1) of a check that names a user, 0 when none does: a caller
+// may check only keys of its own.
+int CheckUserKey(const AnsiString& table, const AnsiString& keyKind);
 // The row the key names, as a one-dimensional array from 0; nothing when
 // there is none. Raises EOleError for a check that is not known.
 std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, const AnsiString& keyKind,

@@ -67,6 +67,7 @@ std::string TSchemeStore::Insert(const TSchemeRecord& s, bool overwrite)
 
 std::string TSchemeStore::Delete(const AnsiString& name, const AnsiString& user, const AnsiString& program)
 {
+    if (std::string problem = SchemeNameProblem(name); !problem.empty()) return problem;
     const int64_t deleted = db_.Execute(
         "DELETE FROM QVNCONSAVE WHERE NCONDITION = :NAME AND CREATOR = :USER AND PROGRAMME = :PROGRAM",
         KeyParams(name, user, program));

@@ -1,8 +1,12 @@
 // qvserver: sets up a suite database and serves it.
 //
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
-//   qvserver serve DATABASE [--port N] [--server-name NAME]
+//   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
+//                           [--time-zone ZONE]
 //
+// Serving also runs the job queue's workers (default 2; 0 on a machine that
+// only answers calls), which load "<ProgramID>S.so" from the programs folder
+// (default: the folder of qvserver).
 // DATABASE is a connection string ("sqlite:/var/qvn/suite.db", "postgresql://...").
 // The password is read from a file (first line), never from the command line,
 // where every user of the machine could read it.
@@ -12,9 +16,13 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
+#include "JobSetup.h"
+#include "JobWorkers.h"
+#include "QueueSessionJobs.h"
 #include "QvServer.h"
 #include "SuiteSteps.h"
 #include "db/Database.h"
@@ -35,7 +43,8 @@ void RequestStop(int)
 int Usage()
 {
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
-               "       qvserver serve DATABASE [--port N] [--server-name NAME]\n",
+               "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
+               "                      [--time-zone ZONE]\n",
                stderr);
     return 2;
 }
@@ -76,19 +85,48 @@ int Init(const std::string& database, std::map<std::string, std::string>& option
     return 0;
 }
 
+// A whole number in [low, high] or an Exception naming the option.
+int NumberOption(std::map<std::string, std::string>& options, const std::string& name, int fallback, int low, int high)
+{
+    if (!options.count(name)) return fallback;
+    int value = low - 1;
+    try {
+        size_t used = 0;
+        value = std::stoi(options[name], &used);
+        if (used != options[name].size()) value = low - 1;
+    } catch (const std::exception&) {
+    }
+    if (value < low || value > high)
+        throw Exception("--" + name + " must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return ".";
+    const std::string self(path, static_cast<size_t>(length));
+    return self.substr(0, self.find_last_of('/'));
+}
+
 int Serve(const std::string& database, std::map<std::string, std::string>& options)
 {
+    TJobSetup jobs;
+    jobs.ConnectionString = database;
+    jobs.LibraryFolders = {options.count("programs") ? options["programs"] : ProgramFolder()};
+    if (options.count("time-zone")) jobs.TimeZone = options["time-zone"];
+    const int workerCount = NumberOption(options, "workers", 2, 0, 64);
+    std::unique_ptr<TJobWorkers> workers;
+    if (workerCount > 0) {
+        workers = std::make_unique<TJobWorkers>(jobs, workerCount, "qvserver-" + std::to_string(getpid()));
+        jobs.JobQueued = [w = workers.get()] { w->Nudge(); };
+    }
     TQvServerConfig config;
     config.ConnectionString = database;
-    if (options.count("port")) {
-        try {
-            config.Port = std::stoi(options["port"]);
-        } catch (const std::exception&) {
-            config.Port = -1;
-        }
-        if (config.Port < 1 || config.Port > 65535) throw Exception("The port must be a number from 1 to 65535");
-    }
+    config.Port = NumberOption(options, "port", config.Port, 1, 65535);
     if (options.count("server-name")) config.ServerName = options["server-name"];
+    config.Jobs = QueueSessionJobs(jobs);
     TQvServer server(config);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

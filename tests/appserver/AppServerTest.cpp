@@ -167,27 +167,34 @@ TEST_P(AppServer, RightsSystemParametersChecksLookupsAndMessagesComeFromTheDatab
     EXPECT_EQ(byName["SYS001"], "1");
     EXPECT_EQ(byName["QVN002"], "示范公司");
 
+    EXPECT_EQ(Call(*server, "InsertConTable", {Insert("月底", false)}).ToString(), "");
+    const auto key = [](const char* k) { return Row({Variant(k)}); };
+    const auto scheme = [](const char* name) { return Row({Variant(name), Variant("ADMIN"), Variant("VKLB58")}); };
     struct Check {
         const char* table;
         const char* kind;
-        const char* key;
+        Variant keys;
         bool found;
         int element;
         const char* value;
     };
     const Check checks[] = {
-        {"ADMMB", "01", "VKLB58", true, 0, "应付账款余额重算"},
-        {"ADMMB", "01", "VKLB58", true, 4, "Y"},  // log document wanted
-        {"ADMMB", "01", "VKLB58", true, 7, "Payable balance recalculation"},
-        {"ADMMB", "11", "VKLB58", true, 3, "N"},  // direct run not locked
-        {"ADMMB", "01", "NONE", false, 0, nullptr},
-        {"QVNMA", "01", "U001", true, 1, "张三"},
-        {"ADMMA", "01", "ADMIN", false, 0, nullptr},  // the user table is never read by a check
+        {"ADMMB", "01", key("VKLB58"), true, 0, "应付账款余额重算"},
+        {"ADMMB", "01", key("VKLB58"), true, 4, "Y"},  // log document wanted
+        {"ADMMB", "01", key("VKLB58"), true, 7, "Payable balance recalculation"},
+        {"ADMMB", "11", key("VKLB58"), true, 3, "N"},  // direct run not locked
+        {"ADMMB", "01", key("NONE"), false, 0, nullptr},
+        {"ADMMB", "01", Row({}), false, 0, nullptr},
+        {"QVNMA", "01", key("U001"), true, 1, "张三"},
+        {"GENES", "01", scheme("月底"), true, 0, "月底"},
+        {"GENES", "01", scheme("月底 "), false, 0, nullptr},  // names are not trimmed
+        {"GENES", "01", key("月底"), false, 0, nullptr},
+        {"ADMMA", "01", key("ADMIN"), false, 0, nullptr},  // the user table is never read by a check
     };
     for (const Check& c : checks) {
-        std::vector<Variant> args{Variant(c.table), Variant(c.kind), Variant("QVNDEMO"), Row({Variant(c.key)}), Variant()};
+        std::vector<Variant> args{Variant(c.table), Variant(c.kind), Variant("QVNDEMO"), c.keys, Variant()};
         const bool found = server->Invoke("CheckValue", CallKind::Method, args).ToBool();
-        EXPECT_EQ(found, c.found) << c.table << "/" << c.kind << "/" << c.key;
+        EXPECT_EQ(found, c.found) << c.table << "/" << c.kind << "/" << VarDebugText(c.keys);
         if (c.found) EXPECT_EQ(args[4][c.element].ToString(), c.value) << c.table << "/" << c.kind;
         else EXPECT_TRUE(args[4].IsEmpty());
     }
@@ -280,6 +287,9 @@ TEST_P(AppServer, CallsForAnotherUserOrCompanyAndMisshapenArgumentsAreRefused)
         {"GetSysInfo", {Variant("ZZZ")}, "GetSysInfo: company \"ZZZ\" is not the company of this connection"},
         {"CheckValue", {Variant("ADMMB"), Variant("01"), Variant("ZZZDB"), Row({Variant("VKLB58")}), Variant()},
          "CheckValue: company database \"ZZZDB\" is not the one of this connection"},
+        {"CheckValue",
+         {Variant("GENES"), Variant("01"), Variant("QVNDEMO"), Row({Variant("x"), Variant("U001"), Variant("VKLB58")}), Variant()},
+         "CheckValue: user \"U001\" is not the user of this connection"},
         // shapes
         {"LoadTable", {Variant("ADMIN")}, "LoadTable: expects [user, program]"},
         {"LoadTable", {}, "LoadTable: expects 1 arguments, got 0"},
