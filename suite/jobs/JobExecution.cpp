@@ -10,6 +10,20 @@
 
 namespace qvn {
 
+Variant TJobExecution::QueuedJobArray(const TStoredJob& job, const Variant& values) const
+{
+    TJobArrayFields fields;
+    fields.Ticket = job.Record.Ticket;
+    fields.CompanyCode = job.Record.CompanyCode;
+    fields.UserID = job.Record.UserID;
+    fields.CompanyDB = job.Record.CompanyDB;
+    fields.Values = values;
+    fields.ProgramType = job.Record.ProgramType;
+    fields.JobNumber = JobNumberOfRun(job.Record.Ticket, job.RunNo);
+    fields.ProductID = setup_.ProductID;
+    return BuildJobArray(fields);
+}
+
 void TJobExecution::Record(const TStoredJob& claimed, const TRunOutcome& outcome, const std::optional<TNextRun>& next)
 {
     const TJobState state = outcome.Succeeded ? TJobState::Succeeded : TJobState::Failed;
@@ -20,13 +34,6 @@ void TJobExecution::Record(const TStoredJob& claimed, const TRunOutcome& outcome
 
 void TJobExecution::RunClaimed(const TStoredJob& claimed)
 {
-    if (claimed.Record.Attempts > kMaxRunAttempts) {
-        Record(claimed,
-               {false, "The job was taken " + std::to_string(kMaxRunAttempts) +
-                           " times and its worker stopped during the run each time; it is not run again"},
-               std::nullopt);
-        return;
-    }
     Variant params;
     try {
         params = VariantFromHex(claimed.ParamsHex);
@@ -45,20 +52,19 @@ void TJobExecution::RunClaimed(const TStoredJob& claimed)
         job.RunNo = plan.RunNo;
         job.RunDate = plan.RunDate;
     }
+    if (claimed.Record.Attempts > kMaxRunAttempts) {
+        // A periodic job goes on with its next run: what stopped the workers may be gone by then.
+        Record(job,
+               {false, "The run was taken " + std::to_string(kMaxRunAttempts) +
+                           " times and its worker stopped during it each time; it is not run again"},
+               plan.Next);
+        return;
+    }
     if (!plan.Values) {
         Record(job, {false, "The dynamic date rules cannot be applied for the run of " + plan.RunDate}, plan.Next);
         return;
     }
-    TJobArrayFields fields;
-    fields.Ticket = job.Record.Ticket;
-    fields.CompanyCode = job.Record.CompanyCode;
-    fields.UserID = job.Record.UserID;
-    fields.CompanyDB = job.Record.CompanyDB;
-    fields.Values = *plan.Values;
-    fields.ProgramType = job.Record.ProgramType;
-    fields.JobNumber = JobNumberOfRun(job.Record.Ticket, job.RunNo);
-    fields.ProductID = setup_.ProductID;
-    const TRunOutcome outcome = TJobRunner(setup_).Run(job.Record.ProgramID, BuildJobArray(fields));
+    const TRunOutcome outcome = TJobRunner(setup_).Run(job.Record.ProgramID, QueuedJobArray(job, *plan.Values));
     Record(job, outcome, plan.Next);
 }
 

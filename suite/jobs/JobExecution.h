@@ -24,6 +24,7 @@ public:
     TRunOutcome RunDirect(const TStoredJob& claimed, const Variant& jobArray);
 
 private:
+    Variant QueuedJobArray(const TStoredJob& job, const Variant& values) const;
     void Record(const TStoredJob& claimed, const TRunOutcome& outcome, const std::optional<TNextRun>& next);
     const TJobSetup& setup_;
     TJobStore& store_;

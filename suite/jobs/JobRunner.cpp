@@ -53,6 +53,7 @@ int MillisecondsLeft(Clock::time_point deadline)
     const int devnull = open("/dev/null", O_RDONLY);
     if (devnull >= 0) dup2(devnull, 0);
     dup2(2, 1);  // whatever the library prints goes to the server's log, never into the result
+    close_range(kResultFd + 1, ~0U, 0);  // the server's sockets and files stay the server's
     execv(program, argv);
     _exit(127);
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The schema scripts of the job tables (resources/db/job-tables-*.sql),
+// The schema script of the job tables (resources/db/job-tables.sql),
 // compiled into the library so that a server sets up its database without
 // the source tree.
 

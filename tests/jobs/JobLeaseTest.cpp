@@ -10,6 +10,7 @@
 
 #include "JobStore.h"
 #include "JobWorker.h"
+#include "JobWorkers.h"
 #include "jobs/JobQueueFixture.h"
 
 namespace qvn::test {
@@ -139,6 +140,19 @@ TEST_P(JobLeaseTest, TwoWorkersOnOneQueueRunEveryJobOnce)
     second.join();
     EXPECT_EQ(runs, 12);
     EXPECT_EQ(TicketsRun(Executions(), tickets), std::multiset<std::string>(tickets.begin(), tickets.end()));
+}
+
+TEST_P(JobLeaseTest, WorkerThreadsTakeAJobAsSoonAsItIsQueuedAndStopWhenAsked)
+{
+    setup_.PollIntervalMs = 24 * 3600 * 1000;  // only the nudge can wake them in time
+    std::string ticket;
+    {
+        TJobWorkers workers(setup_, 2, "thread");
+        setup_.JobQueued = [&] { workers.Nudge(); };
+        ticket = Desk()->Request(JobParamsOf({}));
+        EXPECT_TRUE(Eventually([&] { return Job(ticket).State == TJobState::Succeeded; }));
+    }
+    EXPECT_EQ(Executions().size(), 1u);
 }
 
 QVN_INSTANTIATE_DB_TEST(JobLeaseTest);

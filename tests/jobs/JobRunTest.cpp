@@ -53,7 +53,7 @@ TEST_P(JobRunTest, TheServerProgramGetsTheBatchJobArray)
     ASSERT_EQ(Drain(), 1);
     const std::string job = Program().LastJob();
     // ticket, company, user, values, company database, job number, edition
-    for (const std::string part : {ticket, std::string("C01"), std::string("U01"), std::string("20240315"),
+    for (const std::string& part : {ticket, std::string("C01"), std::string("U01"), std::string("20240315"),
                                    std::string("db1"), ticket + "0001"})
         EXPECT_TRUE(Contains(job, part)) << part << " in " << job;
 }

@@ -28,6 +28,8 @@ struct RefusedJob {
     const char* name;
     std::function<Variant()> params;
     const char* reason;
+    // Direct processing runs a job once, so its schedule is not read.
+    bool refusedForDirectRun = true;
 };
 
 TEST_P(JobSubmissionTest, MalformedOrForeignJobsAreRefusedWithTheirReason)
@@ -71,15 +73,17 @@ TEST_P(JobSubmissionTest, MalformedOrForeignJobsAreRefusedWithTheirReason)
              j.Schedule = Variant(std::move(p));
              j.Rules = DateRules("0", 0, 0, 0);
          }),
-         "schedule of the periodic job cannot be read"},
+         "schedule of the periodic job cannot be read", false},
     };
     for (const RefusedJob& c : cases) {
         SCOPED_TRACE(c.name);
         auto desk = Desk();
         EXPECT_EQ(desk->Request(c.params()), "ERROR");
         EXPECT_NE(desk->ErrorDescript().find(c.reason), std::string::npos) << desk->ErrorDescript();
-        EXPECT_EQ(desk->Request1(c.params(), "PC01"), "ERROR");
         EXPECT_TRUE(desk->ListJobs().empty());
+        if (c.refusedForDirectRun) {
+            EXPECT_EQ(desk->Request1(c.params(), "PC01"), "ERROR");
+        }
     }
 }
 

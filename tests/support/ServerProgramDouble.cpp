@@ -33,6 +33,21 @@ void ServerProgramDouble::CreateNoController()
     AddBehaviour("no-controller=1");
 }
 
+void ServerProgramDouble::Crash()
+{
+    AddBehaviour("crash=1");
+}
+
+void ServerProgramDouble::Hang()
+{
+    AddBehaviour("hang=1");
+}
+
+void ServerProgramDouble::Reset()
+{
+    std::filesystem::remove(path_ + ".behaviour");
+}
+
 void ServerProgramDouble::AddBehaviour(const std::string& line)
 {
     std::ofstream(path_ + ".behaviour", std::ios::app) << line << '\n';

@@ -21,6 +21,12 @@ public:
     void AnswerResult(const std::string& text);
     // The export answers no controller.
     void CreateNoController();
+    // Execute ends its process abruptly, as a library that corrupts memory does.
+    void Crash();
+    // Execute never returns.
+    void Hang();
+    // Every behaviour asked for so far is forgotten: the next run succeeds.
+    void Reset();
     // The events so far, one a line: "execute <job>", "result", "freed", "unloaded".
     std::vector<std::string> Events() const;
     // The job of the last "execute" event, as VarDebugText prints it; empty when none.

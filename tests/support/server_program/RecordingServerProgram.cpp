@@ -4,13 +4,17 @@
 //   raise=<text>     Execute raises qvn::Exception with that text
 //   result=<text>    the result text GetResultText answers
 //   no-controller=1  the export answers no controller
+//   crash=1          Execute aborts the process
+//   hang=1           Execute never returns
 // Everything that happens is appended to "<library>.record", one event a line:
 //   "execute <the job as VarDebugText prints it>", "result", "freed", "unloaded".
 // Files, not memory: the caller unloads the library after every run, and the
 // application server may run it in another process.
 
 #include <dlfcn.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
@@ -56,6 +60,8 @@ public:
     void Execute(const qvn::Variant& Params) override
     {
         Record("execute " + qvn::VarDebugText(Params));
+        if (behaviour_.contains("crash")) std::abort();
+        while (behaviour_.contains("hang")) pause();
         if (behaviour_.contains("raise")) throw qvn::Exception(behaviour_["raise"]);
     }
 
