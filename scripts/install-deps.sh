@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libminizip-dev
   libmsgpack-cxx-dev libasio-dev libpq-dev postgresql
   qt6-base-dev xvfb fonts-noto-cjk
-  tzdata
+  libsodium-dev tzdata
 )
 packages+=("$@")
 

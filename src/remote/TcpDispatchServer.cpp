@@ -14,7 +14,12 @@ struct TTcpDispatchServer::Listener {
 };
 
 TTcpDispatchServer::TTcpDispatchServer(std::string serverName, DispatchPtr server, int port, int greetingMs)
-    : serverName_(std::move(serverName)), server_(std::move(server)), greetingMs_(greetingMs),
+    : TTcpDispatchServer(std::move(serverName), [server](const WireLogin&) { return server; }, port, greetingMs)
+{
+}
+
+TTcpDispatchServer::TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port, int greetingMs)
+    : serverName_(std::move(serverName)), makeSession_(std::move(sessions)), greetingMs_(greetingMs),
       listener_(std::make_unique<Listener>())
 {
     asio::error_code error;
@@ -81,7 +86,7 @@ void TTcpDispatchServer::Serve(Session& session)
 {
     TFrameChannel& channel = *session.channel;
     try {
-        if (Greet(channel)) AnswerCalls(channel);
+        if (DispatchPtr server = Greet(channel)) AnswerCalls(channel, *server);
     } catch (const std::exception&) {
         // The connection is over (closed, broken or not speaking the
         // protocol); the server and its other connections go on.
@@ -91,7 +96,7 @@ void TTcpDispatchServer::Serve(Session& session)
     session.finished = true;
 }
 
-bool TTcpDispatchServer::Greet(TFrameChannel& channel)
+DispatchPtr TTcpDispatchServer::Greet(TFrameChannel& channel)
 {
     const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(greetingMs_);
     WireMessage hello;
@@ -100,24 +105,33 @@ bool TTcpDispatchServer::Greet(TFrameChannel& channel)
     } catch (const EWireError& e) {
         // A peer of another version, or one that sent rubbish, is told why.
         if (channel.IsOpen()) channel.Send(WireRefused{e.Message()}, deadline);
-        return false;
+        return nullptr;
     }
     const auto* greeting = std::get_if<WireHello>(&hello);
     if (!greeting) {
         channel.Send(WireRefused{"The connection did not begin with a greeting"}, deadline);
-        return false;
+        return nullptr;
     }
     if (!SameTextAscii(greeting->ServerName, serverName_)) {
         channel.Send(WireRefused{"Server \"" + greeting->ServerName + "\" is not available at 127.0.0.1:" +
                                  std::to_string(port_)},
                      deadline);
-        return false;
+        return nullptr;
+    }
+    DispatchPtr server;
+    try {
+        server = makeSession_(greeting->Login);
+        if (!server) throw Exception("The application server has no object for this connection");
+    } catch (const std::exception& e) {
+        const Exception* own = dynamic_cast<const Exception*>(&e);
+        channel.Send(WireRefused{own ? own->Message() : std::string(e.what())}, deadline);
+        return nullptr;
     }
     channel.Send(WireWelcome{}, deadline);
-    return true;
+    return server;
 }
 
-void TTcpDispatchServer::AnswerCalls(TFrameChannel& channel)
+void TTcpDispatchServer::AnswerCalls(TFrameChannel& channel, Dispatch& server)
 {
     for (;;) {
         WireMessage request;
@@ -132,7 +146,7 @@ void TTcpDispatchServer::AnswerCalls(TFrameChannel& channel)
         if (!call) return;  // only calls follow the greeting
         WireMessage answer;
         try {
-            Variant value = server_->Invoke(call->Member, call->Kind, call->Args);
+            Variant value = server.Invoke(call->Member, call->Kind, call->Args);
             answer = WireResult{std::move(value), std::move(call->Args)};
         } catch (const Exception& e) {
             answer = WireRaised{e.ClassName(), e.Message()};

@@ -6,7 +6,13 @@
 // the object must allow that. A remote exception goes back with its class and
 // message; a frame that breaks the rules, a greeting not given in time or a
 // client that goes away ends that connection only.
+//
+// A server that binds each connection to its user gives a session factory
+// instead of one object: it is asked, with the greeting's login, for the object
+// that serves that connection, and whatever it raises refuses the greeting
+// with the exception's message.
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -19,12 +25,18 @@ namespace qvn {
 
 class TFrameChannel;
 
+struct WireLogin;
+
+using TSessionFactory = std::function<DispatchPtr(const WireLogin& login)>;
+
 class TTcpDispatchServer {
 public:
     // Listens on 127.0.0.1:port (0 = a free port, see Port()). Raises EWireError
     // when the port cannot be had.
     // A connection that has not greeted within greetingMs milliseconds is closed.
     TTcpDispatchServer(std::string serverName, DispatchPtr server, int port = 0, int greetingMs = 10'000);
+    // One object per connection, made by sessions (see above).
+    TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port = 0, int greetingMs = 10'000);
     // Stops listening, closes every connection and waits for their threads
     // (a call running in the object is waited for).
     ~TTcpDispatchServer();
@@ -43,11 +55,11 @@ private:
     void AcceptLoop();
     void JoinFinishedSessions();  // under mutex_
     void Serve(Session& session);
-    bool Greet(TFrameChannel& channel);
-    void AnswerCalls(TFrameChannel& channel);
+    DispatchPtr Greet(TFrameChannel& channel);
+    void AnswerCalls(TFrameChannel& channel, Dispatch& server);
 
     std::string serverName_;
-    DispatchPtr server_;
+    TSessionFactory makeSession_;
     int greetingMs_;
     std::unique_ptr<Listener> listener_;
     int port_ = 0;

@@ -52,7 +52,7 @@ DispatchPtr TTcpTransport::Connect(const TConnectTarget& target)
     const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(timeouts_.ConnectMs);
     auto channel = std::make_unique<TFrameChannel>();
     channel->Connect(target.Address, target.Port, deadline);
-    channel->Send(WireHello{target.ServerName}, deadline);
+    channel->Send(WireHello{target.ServerName, {login_.Company, login_.User, login_.Password}}, deadline);
     WireMessage answer = channel->Receive(deadline);
     if (auto* refused = std::get_if<WireRefused>(&answer)) throw EWireError(refused->Message);
     if (!std::holds_alternative<WireWelcome>(answer))

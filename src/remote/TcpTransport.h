@@ -7,6 +7,8 @@
 // be taken for the next call's); later calls fail at once. Dropping the proxy
 // closes the connection, which ends the session on the server.
 
+#include <string>
+
 #include "remote/Transport.h"
 
 namespace qvn {
@@ -17,13 +19,26 @@ struct TTcpTimeouts {
     int CallMs = 300'000;    // one call, request to answer
 };
 
+// The user every connection of this transport logs in as. The program that
+// logs the user in (the shell) selects a transport carrying it, so a form's
+// connection reaches the server as that user without ever seeing a password.
+struct TTcpLogin {
+    std::string Company;
+    std::string User;
+    std::string Password;
+};
+
 class TTcpTransport : public IRemoteTransport {
 public:
-    explicit TTcpTransport(TTcpTimeouts timeouts = {}) : timeouts_(timeouts) {}
+    explicit TTcpTransport(TTcpTimeouts timeouts = {}, TTcpLogin login = {})
+        : timeouts_(timeouts), login_(std::move(login))
+    {
+    }
     DispatchPtr Connect(const TConnectTarget& target) override;
 
 private:
     TTcpTimeouts timeouts_;
+    TTcpLogin login_;
 };
 
 // Raises the remote exception as its own class where this side knows it

@@ -34,7 +34,17 @@ void PackHead(Packer& packer, Kind kind, uint32_t fields)
 
 struct BodyPacker {
     Packer& packer;
-    void operator()(const WireHello& m) { PackHead(packer, Kind::Hello, 1); PackText(packer, m.ServerName); }
+    void operator()(const WireHello& m)
+    {
+        // Without a login the greeting keeps its first form, which every server reads.
+        PackHead(packer, Kind::Hello, m.Login.Given() ? 2 : 1);
+        PackText(packer, m.ServerName);
+        if (!m.Login.Given()) return;
+        packer.pack_array(3);
+        PackText(packer, m.Login.Company);
+        PackText(packer, m.Login.User);
+        PackText(packer, m.Login.Password);
+    }
     void operator()(const WireWelcome&) { PackHead(packer, Kind::Welcome, 0); }
     void operator()(const WireRefused& m) { PackHead(packer, Kind::Refused, 1); PackText(packer, m.Message); }
     void operator()(const WireCall& m)
@@ -77,6 +87,13 @@ public:
         if (At(i).type != msgpack::type::STR) Malformed(std::string(what) + " is not a text");
         return std::string(At(i).via.str.ptr, At(i).via.str.size);
     }
+    WireLogin Login(uint32_t i) const
+    {
+        if (At(i).type != msgpack::type::ARRAY || At(i).via.array.size != 3)
+            Malformed("the login is not [company, user, password]");
+        const FieldReader login(At(i).via.array);
+        return WireLogin{login.Text(0, "the company"), login.Text(1, "the user"), login.Text(2, "the password")};
+    }
     std::vector<Variant> Variants(uint32_t i) const
     {
         if (At(i).type != msgpack::type::ARRAY) Malformed("the arguments are not a list");
@@ -105,7 +122,10 @@ WireMessage MessageOf(const FieldReader& f, Kind kind)
                       " fields");
     };
     switch (kind) {
-    case Kind::Hello: expect(1); return WireHello{f.Text(2, "the server name")};
+    case Kind::Hello:
+        if (f.Count() == 3) return WireHello{f.Text(2, "the server name"), {}};
+        expect(2);
+        return WireHello{f.Text(2, "the server name"), f.Login(3)};
     case Kind::Welcome: expect(0); return WireWelcome{};
     case Kind::Refused: expect(1); return WireRefused{f.Text(2, "the refusal")};
     case Kind::Call: expect(3); return WireCall{f.Text(2, "the member"), CallKindOf(f.Unsigned(3, "the call kind")), f.Variants(4)};

@@ -4,7 +4,7 @@
 // holding [protocol version, message kind, fields...].
 //
 //   client                                 server
-//   Hello(version, server name)   ---->
+//   Hello(version, server name[, login]) ---->
 //                                 <----    Welcome(version) | Refused(message)
 //   Call(member, call kind, args) ---->
 //                                 <----    Result(value, args after the call)
@@ -32,7 +32,20 @@ constexpr uint32_t kWireVersion = 1;
 constexpr uint32_t kMaxFrameBytes = 64u << 20;
 constexpr size_t kFrameHeaderBytes = 4;
 
-struct WireHello { std::string ServerName; };
+// Who opens the connection: a server that binds each connection to a user
+// checks it before it welcomes the client. A greeting without one (the first
+// form of the greeting) carries an empty login.
+struct WireLogin {
+    std::string Company;
+    std::string User;
+    std::string Password;
+    bool Given() const { return !User.empty(); }
+    friend bool operator==(const WireLogin&, const WireLogin&) = default;
+};
+struct WireHello {
+    std::string ServerName;
+    WireLogin Login;
+};
 struct WireWelcome {};
 struct WireRefused { std::string Message; };
 struct WireCall {

@@ -13,6 +13,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +168,38 @@ TEST_F(TcpTransportTest, AnotherServerNameIsRefusedAtTheGreeting)
               "Server \"Other.Server\" is not available at 127.0.0.1:" + std::to_string(server_.Port()));
     // Names compare as automation names do.
     EXPECT_NO_THROW(TTcpTransport().Connect(LoopbackTarget(server_.Port(), "razaridavuzevo.DMREPORTCOUNTER")));
+}
+
+TEST(TcpLogin, TheGreetingCarriesTheLoginToTheSessionFactoryWhichMayRefuseIt)
+{
+    std::vector<WireLogin> seen;
+    std::mutex seenMutex;
+    auto session = RecordingDispatch::Make();
+    TTcpDispatchServer server(kServerName, [&](const WireLogin& login) -> DispatchPtr {
+        std::lock_guard lock(seenMutex);
+        seen.push_back(login);
+        if (login.Password != "right") throw Exception("Login refused");
+        return session;
+    });
+    const TConnectTarget target = LoopbackTarget(server.Port());
+    EXPECT_NO_THROW(TTcpTransport({}, {"QVN", "ADMIN", "right"}).Connect(target));
+    EXPECT_EQ(ErrorOf<EWireError>([&] { TTcpTransport({}, {"QVN", "ADMIN", "wrong"}).Connect(target); }), "Login refused");
+    // A transport without a login greets in the first form: the factory sees no login.
+    EXPECT_EQ(ErrorOf<EWireError>([&] { TTcpTransport().Connect(target); }), "Login refused");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], (WireLogin{"QVN", "ADMIN", "right"}));
+    EXPECT_FALSE(seen[2].Given());
+}
+
+TEST(TcpLogin, BothFormsOfTheGreetingDecode)
+{
+    for (const WireHello& hello : {WireHello{"S", {}}, WireHello{"S", {"QVN", "ADMIN", "p\xC3w"}}}) {
+        const std::string frame = EncodeFrame(hello);
+        const auto payload = std::as_bytes(std::span(frame)).subspan(kFrameHeaderBytes);
+        const auto decoded = std::get<WireHello>(DecodeFramePayload(payload));
+        EXPECT_EQ(decoded.ServerName, "S");
+        EXPECT_EQ(decoded.Login, hello.Login);
+    }
 }
 
 TEST_F(TcpTransportTest, TheSocketConnectionReachesTheServerThroughTheSeam)

@@ -1,0 +1,302 @@
+#include "AppServerSession.h"
+
+#include "CallArguments.h"
+#include "MasterData.h"
+#include "SchemeStore.h"
+#include "data/DataPacket.h"
+#include "platform/AsciiText.h"
+#include "platform/Exceptions.h"
+
+namespace qvn {
+
+namespace {
+
+constexpr const char* kSchemeProvider = "pvdConSave";
+
+bool SameId(std::string_view a, std::string_view b)
+{
+    return SameTextAscii(TrimView(a), TrimView(b));
+}
+
+}  // namespace
+
+TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs)
+    : db_(std::move(db)), user_(std::move(user)), jobs_(jobs ? std::move(jobs) : NoSessionJobs())
+{
+}
+
+TAppServerSession::Member TAppServerSession::FindMember(std::string_view name)
+{
+    static const std::pair<const char*, Member> members[] = {
+        {"GetPower", &TAppServerSession::GetPower},
+        {"LoadTable", &TAppServerSession::LoadTable},
+        {"GetRecords", &TAppServerSession::GetRecords},
+        {"InsertConTable", &TAppServerSession::InsertConTable},
+        {"DeleteConTable", &TAppServerSession::DeleteConTable},
+        {"ChangeConName", &TAppServerSession::ChangeConName},
+        {"Request", &TAppServerSession::Request},
+        {"Request1", &TAppServerSession::Request1},
+        {"ExecSvrDLL", &TAppServerSession::ExecSvrDLL},
+        {"UpdateStatus1", &TAppServerSession::UpdateStatus1},
+        {"ErrorDescript", &TAppServerSession::ErrorDescript},
+        {"GetSysInfo", &TAppServerSession::GetSysInfo},
+        {"CheckValue", &TAppServerSession::CheckValue},
+        {"QueryData", &TAppServerSession::CheckValue},
+        {"GetLookupRows", &TAppServerSession::GetLookupRows},
+        {"GetMessage", &TAppServerSession::GetMessage},
+    };
+    for (const auto& [memberName, member] : members)
+        if (SameTextAscii(memberName, name)) return member;
+    return nullptr;
+}
+
+Variant TAppServerSession::Invoke(std::string_view member, CallKind kind, std::span<Variant> args)
+{
+    const Member handler = FindMember(member);
+    if (!handler || kind == CallKind::PropertyPut) RaiseUnknownMember(member);
+    return (this->*handler)(TCallArguments(member, args));
+}
+
+// ---- Who a call acts for ----------------------------------------------------
+
+void TAppServerSession::RequireUser(const TCallArguments& a, const AnsiString& user) const
+{
+    if (!SameId(user, user_.User)) a.Refuse("user \"" + user + "\" is not the user of this connection");
+}
+
+void TAppServerSession::RequireCompany(const TCallArguments& a, const AnsiString& company) const
+{
+    if (!SameId(company, user_.Company)) a.Refuse("company \"" + company + "\" is not the company of this connection");
+}
+
+void TAppServerSession::RequireCompanyDB(const TCallArguments& a, const AnsiString& companyDB) const
+{
+    if (!SameId(companyDB, user_.CompanyDB))
+        a.Refuse("company database \"" + companyDB + "\" is not the one of this connection");
+}
+
+void TAppServerSession::RequireJobOwner(const TCallArguments& a, const Variant& jobParams) const
+{
+    constexpr const char* shape = "a job array [header, captions, values] whose header names company, user and database";
+    const Variant& header = a.Element(jobParams, 0, shape);
+    a.Element(jobParams, 2, shape);
+    try {
+        RequireCompany(a, ScalarText(a.Element(header, 3, shape)));
+        RequireUser(a, ScalarText(a.Element(header, 4, shape)));
+        RequireCompanyDB(a, ScalarText(a.Element(header, 5, shape)));
+    } catch (const EVariantError&) {
+        a.Refuse(std::string("expects ") + shape);
+    }
+}
+
+template <typename F>
+Variant TAppServerSession::Guarded(F&& member)
+{
+    try {
+        Variant answer = member();
+        lastError_ = jobs_->LastError();  // an answer of "ERROR" carries its reason there
+        return answer;
+    } catch (const Exception& e) {
+        lastError_ = e.Message();
+        throw;
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        throw EOleError(lastError_);
+    }
+}
+
+// ---- Rights ----------------------------------------------------------------
+
+Variant TAppServerSession::GetPower(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    const auto row = a.TextRow(0, 4, "[company database, user, program, text]");
+    RequireCompanyDB(a, row[0]);
+    RequireUser(a, row[1]);
+    return UserPower(*db_, user_.Company, user_.User, TrimText(row[2]));
+}
+
+// ---- Condition schemes -----------------------------------------------------
+
+Variant TAppServerSession::LoadTable(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    const auto row = a.TextRow(0, 2, "[user, program]");
+    RequireUser(a, row[0]);
+    schemeProgram_ = TrimText(row[1]);
+    return Variant(AnsiString());
+}
+
+Variant TAppServerSession::GetRecords(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    const AnsiString provider = TrimText(a.Text(0, "the provider name"));
+    if (!SameTextAscii(provider, kSchemeProvider)) a.Refuse("there is no provider \"" + provider + "\"");
+    std::vector<std::vector<Variant>> rows;
+    // Before LoadTable has chosen a program the provider serves no scheme.
+    if (!schemeProgram_.empty())
+        for (TSchemeRecord& s : TSchemeStore(*db_).List(user_.User, schemeProgram_))
+            rows.push_back({Variant(s.Name), Variant(s.Props), Variant(s.Values), Variant(s.Creator),
+                            Variant(s.Program), Variant(s.CreateDate)});
+    return DataPacketOf({"NCONDITION", "SCONDITION", "VCONDITION", "CREATOR", "PROGRAMME", "CREATE_DATE"}, rows);
+}
+
+Variant TAppServerSession::InsertConTable(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    constexpr const char* shape = "[name, user, date, program, property list, values, overwrite]";
+    const auto row = a.TextRow(0, 7, shape);
+    RequireUser(a, row[1]);
+    bool overwrite = false;
+    try {
+        overwrite = a.Element(a.At(0), 6, shape).ToBool();
+    } catch (const Exception&) {  // not a Boolean (EVariantError, EConvertError)
+        a.Refuse(std::string("expects ") + shape);
+    }
+    const TSchemeRecord scheme{row[0], row[4], row[5], user_.User, TrimText(row[3]), TrimText(row[2])};
+    return Variant(TSchemeStore(*db_).Insert(scheme, overwrite));
+}
+
+Variant TAppServerSession::DeleteConTable(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    const auto row = a.TextRow(0, 3, "[name, user, program]");
+    RequireUser(a, row[1]);
+    return Variant(TSchemeStore(*db_).Delete(row[0], user_.User, TrimText(row[2])));
+}
+
+Variant TAppServerSession::ChangeConName(const TCallArguments& a)
+{
+    a.ExpectCount(2);
+    const auto before = a.TextRow(0, 3, "[old name, user, program], [new name, user, program]");
+    const auto after = a.TextRow(1, 3, "[old name, user, program], [new name, user, program]");
+    RequireUser(a, before[1]);
+    RequireUser(a, after[1]);
+    if (!SameId(before[2], after[2])) a.Refuse("a scheme cannot move to another program");
+    return Variant(TSchemeStore(*db_).Rename(before[0], after[0], user_.User, TrimText(before[2])));
+}
+
+// ---- Jobs ------------------------------------------------------------------
+
+Variant TAppServerSession::Request(const TCallArguments& a)
+{
+    return Guarded([&] {
+        a.ExpectCount(1);
+        RequireJobOwner(a, a.At(0));
+        return Variant(jobs_->Submit(a.At(0)));
+    });
+}
+
+Variant TAppServerSession::Request1(const TCallArguments& a)
+{
+    return Guarded([&] {
+        a.ExpectCount(2);
+        RequireJobOwner(a, a.At(0));
+        return Variant(jobs_->Register(a.At(0), a.Text(1, "the computer name")));
+    });
+}
+
+Variant TAppServerSession::ExecSvrDLL(const TCallArguments& a)
+{
+    return Guarded([&] {
+        a.ExpectCount(12);
+        RequireCompany(a, a.Text(3, "the company code"));
+        RequireUser(a, a.Text(4, "the user"));
+        RequireCompanyDB(a, a.Text(7, "the company database"));
+        TServerRun run;
+        run.Ticket = a.Text(0, "the ticket");
+        run.ProgramID = a.Text(1, "the program");
+        run.Extra = a.Text(2, "the third argument");
+        run.ServerClass = a.Text(5, "the server class");
+        run.ProgramType = a.Text(6, "the program type");
+        run.Values = a.At(8);
+        try {
+            run.Step = a.At(9).ToInt();
+            run.ProductID = a.At(11).ToInt();
+        } catch (const Exception&) {
+            a.Refuse("the step and the edition must be whole numbers");
+        }
+        run.StepNumber = a.Text(10, "the step number");
+        jobs_->RunOnServer(run);
+        a.At(0) = Variant(run.Ticket);
+        a.At(8) = run.Values;
+        return Variant();
+    });
+}
+
+Variant TAppServerSession::UpdateStatus1(const TCallArguments& a)
+{
+    return Guarded([&] {
+        a.ExpectCount(3);
+        TDateTime at{};
+        try {
+            at = a.At(2).ToDate();
+        } catch (const Exception&) {
+            a.Refuse("the time must be a date");
+        }
+        jobs_->UpdateStatus(a.Text(0, "the ticket"), a.Text(1, "the status"), at);
+        return Variant();
+    });
+}
+
+Variant TAppServerSession::ErrorDescript(const TCallArguments& a)
+{
+    a.ExpectCount(0);
+    return Variant(lastError_);
+}
+
+// ---- The server manager's services -----------------------------------------
+
+Variant TAppServerSession::GetSysInfo(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    RequireCompany(a, a.Text(0, "the company code"));
+    return SystemParameters(*db_, user_.Company);
+}
+
+Variant TAppServerSession::CheckValue(const TCallArguments& a)
+{
+    // table, key kind, company database, keys, result (written back)
+    a.ExpectCount(5);
+    const AnsiString table = TrimText(a.Text(0, "the table"));
+    const AnsiString kind = TrimText(a.Text(1, "the key kind"));
+    RequireCompanyDB(a, a.Text(2, "the company database"));
+    const Variant& keyArray = a.At(3);
+    std::vector<AnsiString> keys;
+    if (!keyArray.IsArray() || keyArray.DimCount() != 1) a.Refuse("the keys must be a one-dimensional array");
+    // Keys are compared as they come: a scheme name may begin or end with blanks.
+    for (const Variant& key : keyArray.ArrayRef().Elements()) {
+        try {
+            keys.push_back(ScalarText(key));
+        } catch (const EVariantError&) {
+            a.Refuse("the keys must be texts");
+        }
+    }
+    if (!IsKnownCheck(table, kind)) {
+        a.At(4) = Variant();
+        return Variant(false);
+    }
+    if (const size_t userKey = CheckUserKey(table, kind); userKey > 0 && userKey <= keys.size())
+        RequireUser(a, keys[userKey - 1]);
+    std::optional<Variant> row = CheckMasterKey(*db_, table, kind, keys);
+    a.At(4) = row ? *row : Variant();
+    return Variant(row.has_value());
+}
+
+Variant TAppServerSession::GetLookupRows(const TCallArguments& a)
+{
+    a.ExpectCount(3);
+    RequireCompanyDB(a, a.Text(2, "the company database"));
+    return LookupRows(*db_, TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")));
+}
+
+Variant TAppServerSession::GetMessage(const TCallArguments& a)
+{
+    const size_t count = a.Count();
+    if (count != 2 && count != 3) a.ExpectCount(3);
+    const AnsiString codePage = count == 3 ? TrimText(a.Text(2, "the code page")) : AnsiString("936");
+    return Variant(MessageText(*db_, TrimText(a.Text(0, "the message type")), TrimText(a.Text(1, "the message code")),
+                               codePage));
+}
+
+}  // namespace qvn

@@ -1,0 +1,157 @@
+// qvserver: sets up a suite database and serves it.
+//
+//   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
+//   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
+//                           [--time-zone ZONE]
+//
+// Serving also runs the job queue's workers (default 2; 0 on a machine that
+// only answers calls), which load "<ProgramID>S.so" from the programs folder
+// (default: the folder of qvserver).
+// DATABASE is a connection string ("sqlite:/var/qvn/suite.db", "postgresql://...").
+// The password is read from a file (first line), never from the command line,
+// where every user of the machine could read it.
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "JobSetup.h"
+#include "JobWorkers.h"
+#include "QueueSessionJobs.h"
+#include "QvServer.h"
+#include "SuiteSteps.h"
+#include "db/Database.h"
+#include "platform/CodePage.h"
+#include "platform/Exceptions.h"
+
+namespace {
+
+using namespace qvn;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void RequestStop(int)
+{
+    stopRequested = 1;
+}
+
+int Usage()
+{
+    std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
+               "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
+               "                      [--time-zone ZONE]\n",
+               stderr);
+    return 2;
+}
+
+// --name value pairs after the command and the database.
+bool ReadOptions(int argc, char** argv, std::map<std::string, std::string>& options)
+{
+    for (int i = 3; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name.rfind("--", 0) != 0 || i + 1 >= argc) return false;
+        options[name.substr(2)] = argv[i + 1];
+    }
+    return true;
+}
+
+std::string FirstLineOf(const std::string& file)
+{
+    std::ifstream in(file);
+    if (!in) throw Exception("Cannot read the password file " + file);
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+int Init(const std::string& database, std::map<std::string, std::string>& options)
+{
+    TSeedOptions seed;
+    if (options.count("company")) seed.CompanyCode = options["company"];
+    if (options.count("company-db")) seed.CompanyDB = options["company-db"];
+    if (options.count("user")) seed.User = options["user"];
+    if (!options.count("password-file")) return Usage();
+    seed.Password = FirstLineOf(options["password-file"]);
+    auto db = OpenDatabase(database, TOpenMode::CreateIfMissing);
+    RunSuiteSteps(*db, SuiteSchemaSteps());
+    RunSuiteSteps(*db, SuiteSeedSteps(seed));
+    std::printf("suite database ready: company %s, user %s\n", seed.CompanyCode.c_str(), seed.User.c_str());
+    return 0;
+}
+
+// A whole number in [low, high] or an Exception naming the option.
+int NumberOption(std::map<std::string, std::string>& options, const std::string& name, int fallback, int low, int high)
+{
+    if (!options.count(name)) return fallback;
+    int value = low - 1;
+    try {
+        size_t used = 0;
+        value = std::stoi(options[name], &used);
+        if (used != options[name].size()) value = low - 1;
+    } catch (const std::exception&) {
+    }
+    if (value < low || value > high)
+        throw Exception("--" + name + " must be a number from " + std::to_string(low) + " to " + std::to_string(high));
+    return value;
+}
+
+std::string ProgramFolder()
+{
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return ".";
+    const std::string self(path, static_cast<size_t>(length));
+    return self.substr(0, self.find_last_of('/'));
+}
+
+int Serve(const std::string& database, std::map<std::string, std::string>& options)
+{
+    TJobSetup jobs;
+    jobs.ConnectionString = database;
+    jobs.LibraryFolders = {options.count("programs") ? options["programs"] : ProgramFolder()};
+    if (options.count("time-zone")) jobs.TimeZone = options["time-zone"];
+    const int workerCount = NumberOption(options, "workers", 2, 0, 64);
+    std::unique_ptr<TJobWorkers> workers;
+    if (workerCount > 0) {
+        workers = std::make_unique<TJobWorkers>(jobs, workerCount, "qvserver-" + std::to_string(getpid()));
+        jobs.JobQueued = [w = workers.get()] { w->Nudge(); };
+    }
+    TQvServerConfig config;
+    config.ConnectionString = database;
+    config.Port = NumberOption(options, "port", config.Port, 1, 65535);
+    if (options.count("server-name")) config.ServerName = options["server-name"];
+    config.Jobs = QueueSessionJobs(jobs);
+    TQvServer server(config);
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+    std::printf("qvserver listening on 127.0.0.1:%d\n", server.Port());
+    std::fflush(stdout);
+    while (!stopRequested) pause();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The server's narrow texts are the data code page of the suite.
+    SetProcessCodePage(CP_GBK);
+    if (argc < 3) return Usage();
+    const std::string command = argv[1];
+    std::map<std::string, std::string> options;
+    if (!ReadOptions(argc, argv, options)) return Usage();
+    try {
+        if (command == "init") return Init(argv[2], options);
+        if (command == "serve") return Serve(argv[2], options);
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "qvserver: %s\n", AnsiToUtf8(e.Message()).c_str());
+        return 1;
+    }
+    return Usage();
+}
