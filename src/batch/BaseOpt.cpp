@@ -94,9 +94,10 @@ void TfrmBaseOpt::BuildRunModeGroup()
         (*m.button)->SetCaption(m.caption);
         (*m.button)->SetHint(m.hint);
         (*m.button)->SetWidth(200);
-        (*m.button)->OnClick = m.handler;
     }
+    // Checked before the handlers are in place: the run-time panel does not exist yet.
     rdoQueue->SetChecked(true);
+    for (const Mode& m : modes) (*m.button)->OnClick = m.handler;
 
     pnlTime = Make<TPanel>(this, grpGenTime, "pnlTime");
     pnlTime->SetCaption("");
