@@ -30,7 +30,7 @@ std::string JoinRequired(std::initializer_list<const std::string*> parts)
 
 struct Requirement {
     std::string name;
-    std::string qualifier;  // the first ";" part after the name
+    std::string qualifier;  // what follows the name's ";": the flag, and the part of a panel
 };
 
 std::vector<Requirement> Requirements(const std::string& list)
@@ -42,10 +42,8 @@ std::vector<Requirement> Requirements(const std::string& list)
         const std::string entry = list.substr(start, comma - start);
         const size_t semi = entry.find(';');
         Requirement r{TrimText(entry.substr(0, semi)), {}};
-        if (semi != std::string::npos) {
-            const std::string rest = entry.substr(semi + 1);
-            r.qualifier = TrimText(rest.substr(0, rest.find(';')));
-        }
+        // The whole qualifier: a panel required in one part only must not become required in all.
+        if (semi != std::string::npos) r.qualifier = TrimText(entry.substr(semi + 1));
         if (!r.name.empty()) entries.push_back(std::move(r));
         start = comma + 1;
     }
