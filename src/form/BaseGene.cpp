@@ -19,6 +19,7 @@
 #include "vcl/Menus.h"
 #include "vcl/Splitter.h"
 #include "vcl/PropTable.h"
+#include "vcl/Strings.h"
 #include "vcl/ToolBar.h"
 
 namespace qvn {
@@ -35,6 +36,7 @@ TfrmBaseGene::TfrmBaseGene(TComponent* owner) : TQVForm(owner)
     SetCaption("frmBaseGene");
     SetBounds(0, 0, 509, 355);
     SetBorderIcons({biMaximize});
+    schemeDateRules_ = std::make_unique<TStringList>();
     BuildLayout();
     OnKeyDown = TKeyEvent::Of<&TfrmBaseGene::FormKeyDown>(this);
     OnKeyPress = TKeyPressEvent::Of<&TfrmBaseGene::FormKeyPress>(this);
@@ -95,6 +97,8 @@ void TfrmBaseGene::BuildSchemePanel()
     N2->SetCaption("开启(&O)");
     N3 = MakeComponent<TMenuItem>(this, "N3");
     N3->SetCaption("删除(&D)");
+    N2->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnOpenClick>(this);
+    N3->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnDeleteClick>(this);
     muOperation->Items()->Add(N2);
     muOperation->Items()->Add(N3);
 
@@ -150,6 +154,9 @@ void TfrmBaseGene::BuildSchemePanel()
         (*t.button)->SetImageIndex(t.image);
     }
     btnInsert->SetHint("保存");
+    btnInsert->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnInsertClick>(this);
+    btnOpen->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnOpenClick>(this);
+    btnDelete->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnDeleteClick>(this);
     ToolButton1->SetStyle(tbsDropDown);
     ToolButton1->SetDropdownMenu(mnList);
     ToolButton1->OnClick = TNotifyEvent::Of<&TfrmBaseGene::ToolButton1Click>(this);
@@ -160,6 +167,9 @@ void TfrmBaseGene::BuildSchemePanel()
     lstCondition->SetSmallImages(ImageList1);
     lstCondition->SetSortType(stText);
     lstCondition->SetPopupMenu(muOperation);
+    lstCondition->OnDblClick = TNotifyEvent::Of<&TfrmBaseGene::btnOpenClick>(this);
+    lstCondition->OnEdited = TLVEditedEvent::Of<&TfrmBaseGene::lstConditionEdited>(this);
+    lstCondition->OnKeyDown = TKeyEvent::Of<&TfrmBaseGene::lstConditionKeyDown>(this);
 }
 
 void TfrmBaseGene::ViewIconExecute(TObject*) { SetSchemeView(0); }
@@ -261,6 +271,8 @@ void TfrmBaseGene::FormShow(TObject* sender)
     ConvertForm();
     // After the conversion: the parts are in the interface's code page already.
     SetCaptionFromParts();
+    SetupSchemeColumns();
+    RefreshConditionList();
 }
 
 void TfrmBaseGene::SetCaptionFromParts()
