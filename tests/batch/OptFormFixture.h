@@ -50,6 +50,8 @@ public:
     TEdit* meDay;
     int closes = 0;
     int receiverEdits = 0;
+    // What the scheme save dialog answers.
+    Variant schemeAnswer;
 
 protected:
     void InitProgram() override
@@ -73,6 +75,7 @@ protected:
         return true;
     }
     void EditReceivers() override { ++receiverEdits; }
+    Variant AskSchemeSave() override { return schemeAnswer; }
 };
 
 inline Variant GrantedRights()
