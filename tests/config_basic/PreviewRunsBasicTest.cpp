@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "batch/RunPreview.h"
+#include "platform/Edition.h"
+
+namespace qvn {
+namespace {
+
+static_assert(kBasicEdition, "this test program is built against the basic edition");
+
+TEST(PreviewRunsBasicTest, TheEveryNHoursStyleIsNotOffered)
+{
+    const Variant range = VarArrayOf({"20240101", 0});
+    const Variant hourly = VarArrayOf({"Y", "08:00", VarArrayOf({3, 1.5}), range});
+    const Variant daily = VarArrayOf({"Y", "08:00", VarArrayOf({0, "1"}), range});
+    EXPECT_TRUE(PreviewRuns(hourly, Variant(), Variant(), 3, 0, TimeZone::Utc()).empty());
+    EXPECT_EQ(PreviewRuns(daily, Variant(), Variant(), 3, 0, TimeZone::Utc()).size(), 3u);
+}
+
+}  // namespace
+}  // namespace qvn
