@@ -1,0 +1,172 @@
+#pragma once
+// The options form: the layer between the generic program form and the batch
+// form that turns a program form into a job for the application server's work
+// queue. It adds the run modes (queue, now, at a given time), the completion
+// notice, the periodic mode with its page, the extended job header and the OK
+// button that submits the job, with a menu that chooses whether the form
+// closes after a successful submission.
+//
+// The periodic page and the dynamic date rules live in files of their own
+// (BaseOptPeriod*.cpp, BaseOptDynamic*.cpp); the submission reaches them
+// through the protected operations of the periodic section below.
+
+#include <memory>
+#include <string>
+
+#include "form/BaseGene.h"
+#include "platform/DateTime.h"
+
+namespace qvn {
+
+class TBitBtn;
+class TBitCheckBox;
+class TGroupBox;
+class TQvRadioButton;
+class TQvSpinEdit;
+class TSpeedButton;
+class TStringList;
+
+class TfrmBaseOpt : public TfrmBaseGene {
+    QVN_CLASS_INFO()
+public:
+    explicit TfrmBaseOpt(TComponent* owner);
+    ~TfrmBaseOpt() override;
+
+    void FormCreate(TObject* sender) override;
+    void FormShow(TObject* sender) override;
+    bool InitForm(const Variant& params) override;
+    bool PrepareJobParams() override;
+    void SetRequiredFields(const std::string& list) override;
+
+    // Asks the application server for the user's rights on this program and
+    // takes them (ApplyPower); false when the answer is refused or the call fails.
+    virtual bool LoadUserPower();
+
+    // ---- Event handlers ------------------------------------------------
+    void FormDestroy(TObject* sender);
+    void btnOkClick(TObject* sender);
+    void btnCancelClick(TObject* sender);
+    void btnSpdClick(TObject* sender);
+    void miOKExitClick(TObject* sender);
+    void miOKNoExitClick(TObject* sender);
+    void rdoQueueClick(TObject* sender);  // rdoQueue and rdoRealTime
+    void rdoExceptTimeClick(TObject* sender);
+    void edDateEnter(TObject* sender) { (void)sender; }
+    void edDateExit(TObject* sender) { (void)sender; }
+    void chkNotifyClick(TObject* sender);
+    void btnNotifyClick(TObject* sender);
+    // Switches periodic mode on and off (the periodic page's files).
+    virtual void btnPeriodClick(TObject* sender);
+
+    // ---- State ---------------------------------------------------------
+    // The run mode the radio buttons choose: 0 queue, 1 now, 2 at a time.
+    int RunMode() const;
+    bool PeriodicMode() const;
+    bool CloseAfterOk() const { return closeAfterOk_; }
+    bool ShowOkMenu() const { return showOkMenu_; }
+    const std::string& NotifyXml() const { return notifyXml_; }
+    void SetNotifyXml(const std::string& xml) { notifyXml_ = xml; }
+    // The property list stored with condition schemes: "name.prop;" entries.
+    const std::string& SchemeProperties() const { return schemeProperties_; }
+    const std::string& StartupPortal() const { return startupPortal_; }
+    const std::string& PortalWsAddress() const { return portalWsAddress_; }
+    const std::string& FirstRunDate() const { return firstRunDate_; }
+
+    // ---- Components ----------------------------------------------------
+    TGroupBox* grpGenTime = nullptr;
+    TQvRadioButton* rdoRealTime = nullptr;
+    TQvRadioButton* rdoQueue = nullptr;
+    TQvRadioButton* rdoExceptTime = nullptr;
+    TPanel* pnlTime = nullptr;
+    TMaskEdit* edDate = nullptr;
+    TF2Button* btnDate = nullptr;
+    TQvSpinEdit* edHour = nullptr;
+    TQvSpinEdit* edMin = nullptr;
+    TQvSpinEdit* edSec = nullptr;
+    TLabel* lblHour = nullptr;
+    TLabel* lblMin = nullptr;
+    TLabel* lblSec = nullptr;
+    // The full edition's completion notice (nullptr in the basic edition).
+    TBitCheckBox* chkNotify = nullptr;
+    TF2Button* btnNotify = nullptr;
+    // The basic edition's notification method; hidden and unread in the full one.
+    TGroupBox* grpAlarm = nullptr;
+    TBitCheckBox* chkAlarm = nullptr;
+    TBitCheckBox* chkQvPager = nullptr;
+    TSpeedButton* btnPeriod = nullptr;
+    TSpeedButton* btnSpd = nullptr;
+    TBitBtn* btnOK02 = nullptr;
+    TPopupMenu* pmOKExit = nullptr;
+    TMenuItem* miOKExit = nullptr;
+    TMenuItem* miOKNoExit = nullptr;
+    // The last page of pgOption: the periodic schedule.
+    TTabSheet* tsPeriodOption = nullptr;
+
+protected:
+    void ArrangeSystemOptions() override;
+    void InitProgram() override;
+    bool GetJobHeader(Variant& header, int count) override;
+    void AfterLoadPower() override;
+    void ConfigureConnection(TSocketConnection* connection) override;
+    void F2Lookup(Word key, TWinControl* control) override;
+
+    // Appends the savable properties of the job's own pages to the scheme
+    // property list.
+    virtual void CollectSchemeFields();
+    // Opens the receivers dialog of the completion notice; the answer (the
+    // receivers XML) replaces the current one when the dialog was confirmed.
+    virtual void EditReceivers();
+
+    // ---- Periodic mode -------------------------------------------------
+    // Builds the periodic page's controls into tsPeriodOption (construction).
+    void BuildPeriodPage();
+    // Prepares the periodic page each time periodic mode goes on.
+    virtual void PreparePeriodPage();
+    // cyclePattern_ from the page.
+    virtual void BuildCyclePattern();
+    // Writes the edited dynamic date rule back into the rule list.
+    virtual void StoreDateRule();
+    // The first run of a periodic job: its date ("yyyymmdd", kept in
+    // firstRunDate_) and time. False with the message shown: nothing is sent.
+    virtual bool PeriodicRunStart(TDateTime& start);
+    // Appends the schedule and the dynamic date rules to JobParams and
+    // recomputes the values for the first run. False: nothing is sent (the
+    // reason shown).
+    virtual bool AppendPeriodParams();
+    // The requirements that hold besides the job's own: the run time's, and in
+    // periodic mode the cycle's and the range's.
+    std::string RunRequirements() const;
+    // Hands a list of framework requirements to SetRequiredFields (which keeps the job's).
+    void SetFrameworkRequired(const std::string& list);
+
+    std::unique_ptr<TStringList> ruleList_;
+    std::string jobRequired_;
+    std::string runTimeRequired_;
+    std::string cycleRequired_;
+    std::string rangeRequired_;
+    Variant cyclePattern_;
+    bool ruleEditing_ = false;
+    bool settingRequired_ = false;
+    bool firstPeriodOpen_ = false;
+    std::string firstRunDate_;
+    bool showOkMenu_ = true;
+    bool closeAfterOk_ = true;
+    std::string notifyXml_;
+    std::string startupPortal_;
+    std::string portalWsAddress_;
+    std::string schemeProperties_;
+
+private:
+    void BuildRunModeGroup();
+    void BuildNotifyControls();
+    void BuildOkButtons();
+    void BuildAlarmGroup();
+    void ChooseCloseAfterOk(bool close);
+    // The run date and time of run mode 2; false with the invalid-date message.
+    bool ExceptTimeStart(TDateTime& start);
+    void SubmitJob();
+    // Header item 12: the receivers XML, or the basic edition's method code.
+    Variant NotifyItem() const;
+};
+
+}  // namespace qvn
