@@ -10,6 +10,7 @@
 #include "vcl/ComboBox.h"
 #include "vcl/GroupBox.h"
 #include "vcl/MaskEdit.h"
+#include "vcl/Menus.h"
 #include "vcl/Panel.h"
 #include "vcl/SpeedButton.h"
 
@@ -215,7 +216,10 @@ TEST_F(PeriodicPageTest, DateConditionsMoveWithTheFirstRunAndTheRulesTravelWithT
         form->seDay_E2->SetText("-");  // half typed: packed as 0
         form->seDay_E2->OnChange(form->seDay_E2);
         c.setup(form);
-        const Variant job = Submit(form);
+        // Sent with "OK, stay": the form stays for a second submission.
+        appServer->ClearCalls();
+        form->miOKNoExitClick(form->miOKNoExit);
+        const Variant job = Received();
         ASSERT_TRUE(job.IsArray()) << c.what << form->MessageTexts();
         EXPECT_EQ(job[2][1], c.values) << c.what;
         EXPECT_EQ(job[4], VarArrayOf({Variant(1), Variant(c.rule)})) << c.what;
