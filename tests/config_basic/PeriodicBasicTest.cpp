@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "batch/BaseOpt.h"
 #include "batch/RunPreview.h"
 #include "platform/Edition.h"
 
@@ -15,6 +18,15 @@ TEST(PreviewRunsBasicTest, TheEveryNHoursStyleIsNotOffered)
     const Variant daily = VarArrayOf({"Y", "08:00", VarArrayOf({0, "1"}), range});
     EXPECT_TRUE(PreviewRuns(hourly, Variant(), Variant(), 3, 0, TimeZone::Utc()).empty());
     EXPECT_EQ(PreviewRuns(daily, Variant(), Variant(), 3, 0, TimeZone::Utc()).size(), 3u);
+}
+
+TEST(PeriodicBasicTest, ThePeriodicPageHasNoEveryNHoursStyle)
+{
+    auto form = std::make_unique<TfrmBaseOpt>(nullptr);
+    EXPECT_EQ(form->rbEveryHour, nullptr);
+    EXPECT_EQ(form->FindComponent("rbEveryHour"), nullptr);
+    EXPECT_EQ(form->FindComponent("edEveryHour"), nullptr);
+    EXPECT_NE(form->FindComponent("rdoEveryMonth"), nullptr);
 }
 
 }  // namespace
