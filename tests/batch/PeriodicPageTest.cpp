@@ -230,6 +230,34 @@ TEST_F(PeriodicPageTest, DateConditionsMoveWithTheFirstRunAndTheRulesTravelWithT
     }
 }
 
+// A job form whose date range condition sends a plain text: its rule cannot
+// be applied.
+class TfrmMismatchedOpt : public TfrmDatedOpt {
+public:
+    using TfrmDatedOpt::TfrmDatedOpt;
+
+protected:
+    bool GetParamValues(Variant& values, int last) override
+    {
+        if (!TfrmDatedOpt::GetParamValues(values, last)) return false;
+        values[1] = Variant("S001");
+        return true;
+    }
+};
+
+TEST_F(PeriodicPageTest, AJobWhoseDatesTheRulesCannotShiftIsNotSent)
+{
+    auto* form = StartedForm<TfrmMismatchedOpt>();
+    form->Show();
+    robot.ProcessMessages();
+    form->edPrintDate->SetText("2024/03/01");
+    ASSERT_TRUE(robot.Click(form->btnPeriod));
+    robot.Click(form->spChangeDate_B);
+    robot.ExpectErrorDialog();
+    EXPECT_TRUE(Submit(form).IsEmpty());
+    EXPECT_NE(form->MessageCodes().find("E;000030"), std::string::npos) << form->MessageCodes();
+}
+
 TEST_F(PeriodicPageTest, WhatCannotBeScheduledIsRefusedWithAMessage)
 {
     struct Case { const char* what; std::function<void(TfrmPreviewOpt*)> setup; const char* message; };
