@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "PanelFill.h"
 #include "controls/OrinListView.h"
 #include "controls/SelectPnl.h"
 #include "form/BaseGene.h"
@@ -49,19 +50,7 @@ public:
         baseParamCount_ = 1;
         SetParamCount(1);
     }
-    void Fill(int rows)
-    {
-        static const char* names[] = {"供应商甲", "员工乙", "应付账款", "批次处理"};
-        qvn::TListItems* items = panel->ItemList()->Items();
-        items->BeginUpdate();
-        for (int r = 0; r < rows; ++r) {
-            qvn::TListItem* item = items->Add();
-            item->SetCaption("S" + std::to_string(100000 + r));
-            item->SubItems()->Add(std::string(names[r % 4]) + std::to_string(r));
-            item->SubItems()->Add("ACCT-" + std::to_string(r * 7));
-        }
-        items->EndUpdate();
-    }
+    void Fill(int rows) { FillPanelRows(panel, rows); }
     qvn::Variant Values()
     {
         qvn::Variant values = qvn::VarArrayCreate(1, ParamCount());

@@ -5,6 +5,7 @@
 #include "controls/GSpeedButton.h"
 #include "controls/QvRadioButton.h"
 #include "controls/QvSpinEdit.h"
+#include "form/MakeComponent.h"
 #include "platform/Edition.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Button.h"
@@ -23,25 +24,10 @@ QVN_DEFINE_CLASS_INFO(TfrmBaseOpt, TfrmBaseGene)
 
 namespace {
 
-template <typename T>
-T* Make(TComponent* owner, const char* name)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    return c;
-}
-
-template <typename T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name)
-{
-    T* c = Make<T>(owner, name);
-    if (parent != nullptr) c->SetParent(parent);
-    return c;
-}
 
 TQvSpinEdit* MakeTimeSpin(TComponent* owner, TWinControl* parent, const char* name, int max, const char* hint)
 {
-    auto* spin = Make<TQvSpinEdit>(owner, parent, name);
+    auto* spin = MakeComponent<TQvSpinEdit>(owner, parent, name);
     spin->SetMinValue(0);
     spin->SetMaxValue(max);
     spin->SetMaxLength(2);
@@ -61,7 +47,7 @@ TfrmBaseOpt::TfrmBaseOpt(TComponent* owner) : TfrmBaseGene(owner)
     BuildAlarmGroup();
     BuildOkButtons();
 
-    tsPeriodOption = Make<TTabSheet>(this, nullptr, "tsPeriodOption");
+    tsPeriodOption = MakeComponent<TTabSheet>(this, nullptr, "tsPeriodOption");
     tsPeriodOption->SetPageControl(pgOption);
     tsPeriodOption->SetCaption("周期性设置");
     tsPeriodOption->SetTabVisible(false);
@@ -74,7 +60,7 @@ TfrmBaseOpt::~TfrmBaseOpt() = default;
 
 void TfrmBaseOpt::BuildRunModeGroup()
 {
-    grpGenTime = Make<TGroupBox>(this, tsOption2, "grpGenTime");
+    grpGenTime = MakeComponent<TGroupBox>(this, tsOption2, "grpGenTime");
     grpGenTime->SetCaption("生成时间");
     struct Mode {
         TQvRadioButton** button;
@@ -90,7 +76,7 @@ void TfrmBaseOpt::BuildRunModeGroup()
          TNotifyEvent::Of<&TfrmBaseOpt::rdoExceptTimeClick>(this)},
     };
     for (const Mode& m : modes) {
-        *m.button = Make<TQvRadioButton>(this, grpGenTime, m.name);
+        *m.button = MakeComponent<TQvRadioButton>(this, grpGenTime, m.name);
         (*m.button)->SetCaption(m.caption);
         (*m.button)->SetHint(m.hint);
         (*m.button)->SetWidth(200);
@@ -99,38 +85,38 @@ void TfrmBaseOpt::BuildRunModeGroup()
     rdoQueue->SetChecked(true);
     for (const Mode& m : modes) (*m.button)->OnClick = m.handler;
 
-    pnlTime = Make<TPanel>(this, grpGenTime, "pnlTime");
+    pnlTime = MakeComponent<TPanel>(this, grpGenTime, "pnlTime");
     pnlTime->SetCaption("");
     pnlTime->SetEnabled(false);
-    edDate = Make<TMaskEdit>(this, pnlTime, "edDate");
+    edDate = MakeComponent<TMaskEdit>(this, pnlTime, "edDate");
     edDate->SetHint("[F2]日期快手");
     edDate->SetWidth(85);
     edDate->SetText("");
     edDate->OnEnter = TNotifyEvent::Of<&TfrmBaseOpt::edDateEnter>(this);
     edDate->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::edDateExit>(this);
-    btnDate = Make<TF2Button>(this, pnlTime, "btnDate");
+    btnDate = MakeComponent<TF2Button>(this, pnlTime, "btnDate");
     btnDate->SetHint("日期快手");
     btnDate->SetGlyphIndex(9);
     btnDate->SetF2Control(edDate);
     edHour = MakeTimeSpin(this, pnlTime, "edHour", 23, "时间: 时");
     edMin = MakeTimeSpin(this, pnlTime, "edMin", 59, "时间: 分");
     edSec = MakeTimeSpin(this, pnlTime, "edSec", 59, "时间: 秒");
-    lblHour = Make<TLabel>(this, pnlTime, "lblHour");
+    lblHour = MakeComponent<TLabel>(this, pnlTime, "lblHour");
     lblHour->SetCaption("时");
-    lblMin = Make<TLabel>(this, pnlTime, "lblMin");
+    lblMin = MakeComponent<TLabel>(this, pnlTime, "lblMin");
     lblMin->SetCaption("分");
-    lblSec = Make<TLabel>(this, pnlTime, "lblSec");
+    lblSec = MakeComponent<TLabel>(this, pnlTime, "lblSec");
     lblSec->SetCaption("秒");
 }
 
 void TfrmBaseOpt::BuildNotifyControls()
 {
     if constexpr (kBasicEdition) return;
-    chkNotify = Make<TBitCheckBox>(this, tsOption2, "chkNotify");
+    chkNotify = MakeComponent<TBitCheckBox>(this, tsOption2, "chkNotify");
     chkNotify->SetCaption("完成后通知");
     chkNotify->SetWidth(95);
     chkNotify->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::chkNotifyClick>(this);
-    btnNotify = Make<TF2Button>(this, tsOption2, "btnNotify");
+    btnNotify = MakeComponent<TF2Button>(this, tsOption2, "btnNotify");
     btnNotify->SetHint("选择需要通知的用户");
     btnNotify->SetGlyphIndex(39);
     btnNotify->SetEnabled(false);
@@ -139,13 +125,13 @@ void TfrmBaseOpt::BuildNotifyControls()
 
 void TfrmBaseOpt::BuildAlarmGroup()
 {
-    grpAlarm = Make<TGroupBox>(this, tsOption2, "grpAlarm");
+    grpAlarm = MakeComponent<TGroupBox>(this, tsOption2, "grpAlarm");
     grpAlarm->SetCaption("通知方式");
     grpAlarm->SetBounds(7, 150, 113, 51);
-    chkAlarm = Make<TBitCheckBox>(this, grpAlarm, "chkAlarm");
+    chkAlarm = MakeComponent<TBitCheckBox>(this, grpAlarm, "chkAlarm");
     chkAlarm->SetCaption("显示讯息");
     chkAlarm->SetBounds(8, 14, 97, 17);
-    chkQvPager = Make<TBitCheckBox>(this, grpAlarm, "chkQvPager");
+    chkQvPager = MakeComponent<TBitCheckBox>(this, grpAlarm, "chkQvPager");
     chkQvPager->SetCaption("B.B.CALL");
     chkQvPager->SetBounds(8, 30, 97, 17);
     grpAlarm->SetVisible(kBasicEdition);
@@ -153,7 +139,7 @@ void TfrmBaseOpt::BuildAlarmGroup()
 
 void TfrmBaseOpt::BuildOkButtons()
 {
-    btnPeriod = Make<TSpeedButton>(this, Panel1, "btnPeriod");
+    btnPeriod = MakeComponent<TSpeedButton>(this, Panel1, "btnPeriod");
     btnPeriod->SetCaption("周期性");
     btnPeriod->SetHint("周期性工作设置");
     btnPeriod->SetBounds(8, 7, 65, 24);
@@ -161,23 +147,23 @@ void TfrmBaseOpt::BuildOkButtons()
     btnPeriod->SetAllowAllUp(true);
     btnPeriod->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnPeriodClick>(this);
 
-    btnOK02 = Make<TBitBtn>(this, Panel1, "btnOK02");
+    btnOK02 = MakeComponent<TBitBtn>(this, Panel1, "btnOK02");
     btnOK02->SetCaption("确定");
     btnOK02->SetVisible(false);
     btnOK02->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnOkClick>(this);
     btnOk->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnOkClick>(this);
     btnCancel->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnCancelClick>(this);
 
-    btnSpd = Make<TSpeedButton>(this, Panel1, "btnSpd");
+    btnSpd = MakeComponent<TSpeedButton>(this, Panel1, "btnSpd");
     btnSpd->SetWidth(16);
     btnSpd->SetVisible(false);
     btnSpd->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnSpdClick>(this);
 
-    pmOKExit = Make<TPopupMenu>(this, "pmOKExit");
-    miOKExit = Make<TMenuItem>(this, "miOKExit");
+    pmOKExit = MakeComponent<TPopupMenu>(this, "pmOKExit");
+    miOKExit = MakeComponent<TMenuItem>(this, "miOKExit");
     miOKExit->SetCaption("处理后直接退出作业(&C)");
     miOKExit->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::miOKExitClick>(this);
-    miOKNoExit = Make<TMenuItem>(this, "miOKNoExit");
+    miOKNoExit = MakeComponent<TMenuItem>(this, "miOKNoExit");
     miOKNoExit->SetCaption("处理后并不退出作业(&B)");
     miOKNoExit->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::miOKNoExitClick>(this);
     pmOKExit->Items()->Add(miOKExit);

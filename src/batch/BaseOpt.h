@@ -60,6 +60,8 @@ public:
     void edDateExit(TObject* sender) { (void)sender; }
     void chkNotifyClick(TObject* sender);
     void btnNotifyClick(TObject* sender);
+    // Saves the conditions as a scheme under the name the person gives.
+    void btnInsertClick(TObject* sender) override;
     // Switches periodic mode on and off (the periodic page's files).
     virtual void btnPeriodClick(TObject* sender);
 
@@ -209,6 +211,12 @@ protected:
     // Opens the receivers dialog of the completion notice; the answer (the
     // receivers XML) replaces the current one when the dialog was confirmed.
     virtual void EditReceivers();
+
+    // Asks for the scheme's name: the answer [name, full-date rules, replace]
+    // (the rules go into SchemeDateRules before it answers); nothing is saved
+    // when it is not an array or its name is empty. The scheme save dialog
+    // overrides it.
+    virtual Variant AskSchemeSave();
 
     // ---- Periodic mode -------------------------------------------------
     // Builds the periodic page's controls into tsPeriodOption (construction).

@@ -5,6 +5,7 @@
 #include "controls/GSpeedButton.h"
 #include "controls/QvMessages.h"
 #include "data/ClientDataSet.h"
+#include "form/MakeComponent.h"
 #include "remote/SimpleObjectBroker.h"
 #include "remote/SocketConnection.h"
 #include "vcl/Application.h"
@@ -18,6 +19,7 @@
 #include "vcl/Menus.h"
 #include "vcl/Splitter.h"
 #include "vcl/PropTable.h"
+#include "vcl/Strings.h"
 #include "vcl/ToolBar.h"
 
 namespace qvn {
@@ -28,32 +30,13 @@ QVN_DEFINE_CLASS_INFO(TfrmBaseGene, TQVForm, [](TPropTable& t) {
     AddEventProp<TfrmBaseGene, &TfrmBaseGene::OnDateFieldExit>(t, "OnDateFieldExit");
 })
 
-namespace {
-
-template <typename T>
-T* Make(TComponent* owner, const char* name)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    return c;
-}
-
-template <typename T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name)
-{
-    T* c = Make<T>(owner, name);
-    if (parent != nullptr) c->SetParent(parent);
-    return c;
-}
-
-}  // namespace
-
 TfrmBaseGene::TfrmBaseGene(TComponent* owner) : TQVForm(owner)
 {
     SetName("frmBaseGene");
     SetCaption("frmBaseGene");
     SetBounds(0, 0, 509, 355);
     SetBorderIcons({biMaximize});
+    schemeDateRules_ = std::make_unique<TStringList>();
     BuildLayout();
     OnKeyDown = TKeyEvent::Of<&TfrmBaseGene::FormKeyDown>(this);
     OnKeyPress = TKeyPressEvent::Of<&TfrmBaseGene::FormKeyPress>(this);
@@ -67,19 +50,19 @@ void TfrmBaseGene::BuildLayout()
 {
     BuildSchemePanel();
 
-    Splitter1 = Make<TSplitter>(this, this, "Splitter1");
+    Splitter1 = MakeComponent<TSplitter>(this, this, "Splitter1");
     Splitter1->SetLeft(151);
     Splitter1->SetWidth(3);
 
-    Panel1 = Make<TPanel>(this, this, "Panel1");
+    Panel1 = MakeComponent<TPanel>(this, this, "Panel1");
     Panel1->SetAlign(alBottom);
     Panel1->SetHeight(43);
     Panel1->SetCaption("");
-    btnOk = Make<TButton>(this, Panel1, "btnOk");
+    btnOk = MakeComponent<TButton>(this, Panel1, "btnOk");
     btnOk->SetBounds(293, 7, 65, 24);
     btnOk->SetCaption("确定");
     btnOk->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnOkClick>(this);
-    btnCancel = Make<TButton>(this, Panel1, "btnCancel");
+    btnCancel = MakeComponent<TButton>(this, Panel1, "btnCancel");
     btnCancel->SetBounds(397, 7, 65, 24);
     btnCancel->SetCaption("取消");
     btnCancel->SetCancel(true);
@@ -109,15 +92,17 @@ void TfrmBaseGene::BuildSchemePanel()
     ImageList2 = new TImageList(this, 24, 24);
     ImageList2->SetName("ImageList2");
 
-    muOperation = Make<TPopupMenu>(this, "muOperation");
-    N2 = Make<TMenuItem>(this, "N2");
+    muOperation = MakeComponent<TPopupMenu>(this, "muOperation");
+    N2 = MakeComponent<TMenuItem>(this, "N2");
     N2->SetCaption("开启(&O)");
-    N3 = Make<TMenuItem>(this, "N3");
+    N3 = MakeComponent<TMenuItem>(this, "N3");
     N3->SetCaption("删除(&D)");
+    N2->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnOpenClick>(this);
+    N3->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnDeleteClick>(this);
     muOperation->Items()->Add(N2);
     muOperation->Items()->Add(N3);
 
-    mnList = Make<TPopupMenu>(this, "mnList");
+    mnList = MakeComponent<TPopupMenu>(this, "mnList");
     struct ViewItem {
         TMenuItem** item;
         const char* name;
@@ -131,7 +116,7 @@ void TfrmBaseGene::BuildSchemePanel()
         {&N10, "N10", "详细信息(&D)", TNotifyEvent::Of<&TfrmBaseGene::ViewReportExecute>(this)},
     };
     for (const ViewItem& v : views) {
-        *v.item = Make<TMenuItem>(this, v.name);
+        *v.item = MakeComponent<TMenuItem>(this, v.name);
         (*v.item)->SetCaption(v.caption);
         (*v.item)->SetRadioItem(true);
         (*v.item)->OnClick = v.handler;
@@ -139,16 +124,16 @@ void TfrmBaseGene::BuildSchemePanel()
     }
     N7->SetChecked(true);
 
-    pnlCondition = Make<TPanel>(this, this, "pnlCondition");
+    pnlCondition = MakeComponent<TPanel>(this, this, "pnlCondition");
     pnlCondition->SetAlign(alLeft);
     pnlCondition->SetWidth(151);
     pnlCondition->SetCaption("");
-    lblCondition = Make<TLabel>(this, pnlCondition, "lblCondition");
+    lblCondition = MakeComponent<TLabel>(this, pnlCondition, "lblCondition");
     lblCondition->SetAlign(alTop);
     lblCondition->SetHeight(21);
     lblCondition->SetCaption(" 条件方案");
 
-    ToolBar1 = Make<TToolBar>(this, pnlCondition, "ToolBar1");
+    ToolBar1 = MakeComponent<TToolBar>(this, pnlCondition, "ToolBar1");
     ToolBar1->SetFlat(true);
     ToolBar1->SetButtonWidth(25);
     ToolBar1->SetButtonHeight(24);
@@ -164,21 +149,27 @@ void TfrmBaseGene::BuildSchemePanel()
                               {&btnDelete, "btnDelete", "删除(&D)", 3},
                               {&ToolButton1, "ToolButton1", "ViewIcon", 4}};
     for (const ToolItem& t : tools) {
-        *t.button = Make<TToolButton>(this, ToolBar1, t.name);
+        *t.button = MakeComponent<TToolButton>(this, ToolBar1, t.name);
         (*t.button)->SetCaption(t.caption);
         (*t.button)->SetImageIndex(t.image);
     }
     btnInsert->SetHint("保存");
+    btnInsert->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnInsertClick>(this);
+    btnOpen->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnOpenClick>(this);
+    btnDelete->OnClick = TNotifyEvent::Of<&TfrmBaseGene::btnDeleteClick>(this);
     ToolButton1->SetStyle(tbsDropDown);
     ToolButton1->SetDropdownMenu(mnList);
     ToolButton1->OnClick = TNotifyEvent::Of<&TfrmBaseGene::ToolButton1Click>(this);
 
-    lstCondition = Make<TListView>(this, pnlCondition, "lstCondition");
+    lstCondition = MakeComponent<TListView>(this, pnlCondition, "lstCondition");
     lstCondition->SetAlign(alClient);
     lstCondition->SetLargeImages(ImageList2);
     lstCondition->SetSmallImages(ImageList1);
     lstCondition->SetSortType(stText);
     lstCondition->SetPopupMenu(muOperation);
+    lstCondition->OnDblClick = TNotifyEvent::Of<&TfrmBaseGene::btnOpenClick>(this);
+    lstCondition->OnEdited = TLVEditedEvent::Of<&TfrmBaseGene::lstConditionEdited>(this);
+    lstCondition->OnKeyDown = TKeyEvent::Of<&TfrmBaseGene::lstConditionKeyDown>(this);
 }
 
 void TfrmBaseGene::ViewIconExecute(TObject*) { SetSchemeView(0); }
@@ -214,13 +205,13 @@ void TfrmBaseGene::ToolButton1Click(TObject*)
 
 void TfrmBaseGene::BuildOptionPages()
 {
-    pgOption = Make<TExtPageControl>(this, this, "pgOption");
+    pgOption = MakeComponent<TExtPageControl>(this, this, "pgOption");
     pgOption->SetAlign(alClient);
     pgOption->SetHint("请输入选项条件");
-    tsOption1 = Make<TTabSheet>(this, nullptr, "tsOption1");
+    tsOption1 = MakeComponent<TTabSheet>(this, nullptr, "tsOption1");
     tsOption1->SetPageControl(pgOption);
     tsOption1->SetCaption("基本选项");
-    tsOption2 = Make<TTabSheet>(this, nullptr, "tsOption2");
+    tsOption2 = MakeComponent<TTabSheet>(this, nullptr, "tsOption2");
     tsOption2->SetPageControl(pgOption);
     tsOption2->SetCaption("系统选项");
     tsOption2->OnShow = TNotifyEvent::Of<&TfrmBaseGene::tsOption2Show>(this);
@@ -228,15 +219,15 @@ void TfrmBaseGene::BuildOptionPages()
     pgOption->OnChange = TNotifyEvent::Of<&TfrmBaseGene::pgOptionChange>(this);
     pgOption->OnChanging = TTabChangingEvent::Of<&TfrmBaseGene::pgOptionChanging>(this);
 
-    edPrintDate = Make<TMaskEdit>(this, tsOption2, "edPrintDate");
+    edPrintDate = MakeComponent<TMaskEdit>(this, tsOption2, "edPrintDate");
     edPrintDate->SetHint("[F2]日期快手");
     edPrintDate->SetBounds(60, 8, 85, 21);
-    lblToday = Make<TDBLabel>(this, tsOption2, "lblToday");
+    lblToday = MakeComponent<TDBLabel>(this, tsOption2, "lblToday");
     lblToday->SetCaption("制表日期");
     lblToday->SetPos(psLeft);
     lblToday->SetGap(4);
     lblToday->SetFocusControl(edPrintDate);
-    btnPrintDate = Make<TF2Button>(this, tsOption2, "btnPrintDate");
+    btnPrintDate = MakeComponent<TF2Button>(this, tsOption2, "btnPrintDate");
     btnPrintDate->SetHint("日期快手");
     btnPrintDate->SetGlyphIndex(9);
     btnPrintDate->SetGap(2);
@@ -280,6 +271,8 @@ void TfrmBaseGene::FormShow(TObject* sender)
     ConvertForm();
     // After the conversion: the parts are in the interface's code page already.
     SetCaptionFromParts();
+    SetupSchemeColumns();
+    RefreshConditionList();
 }
 
 void TfrmBaseGene::SetCaptionFromParts()

@@ -9,6 +9,8 @@
 // recorded its message already.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +34,10 @@ class TExtPageControl;
 class TF2Button;
 class TImageList;
 class TLabel;
+class TListItem;
 class TListView;
+class TStringList;
+struct TSchemeDates;
 class TMenuItem;
 class TPopupMenu;
 class TToolBar;
@@ -214,6 +219,29 @@ public:
     std::string PickDate(const std::string& text, bool dateKind);
     void PickPhrase(TWinControl* control);
 
+    // ---- Condition schemes ---------------------------------------------
+    // Saves the values of the controls named by Props ("ed01.text;...") as
+    // the scheme Name; false with the server's reason shown.
+    virtual bool SaveCondition(const std::string& props, const std::string& name, bool overwrite);
+    // Writes the value lines into the controls named by Props; false when
+    // an entry could not be applied (the others are applied all the same).
+    virtual bool LoadCondition(const std::string& props, const std::string& values);
+    // Fills the scheme list from the server; false (the reason shown, the
+    // list as it was styled) without a server or when it refuses.
+    virtual bool RefreshConditionList();
+    // The dynamic date rules of the date fields, filled by the save dialog.
+    TStringList* SchemeDateRules() const { return schemeDateRules_.get(); }
+    // The name the server keeps for an item of the scheme list.
+    const std::string* StoredSchemeName(const TListItem* item) const;
+
+    // The base moves the focus to the scheme panel, so the focused field's
+    // checks run; descendants ask for the name and save when it is ready.
+    virtual void btnInsertClick(TObject* sender);
+    void btnOpenClick(TObject* sender);
+    void btnDeleteClick(TObject* sender);
+    void lstConditionEdited(TObject* sender, TListItem* item, AnsiString& s);
+    void lstConditionKeyDown(TObject* sender, Word& key, TShiftState shift);
+
     // ---- Keyboard, help, pages -----------------------------------------
     // F1: the help topic of the program through the server manager.
     bool ShowHelp();
@@ -305,6 +333,8 @@ protected:
     virtual bool AutoRun(int mode);
     virtual void BeforeSetValue(TComponent* component, Variant& value) { (void)component, (void)value; }
     virtual void AfterSetValue(TComponent* component, Variant& value) { (void)component, (void)value; }
+    // The focus is on the scheme panel and every field check passed.
+    bool SchemeSaveReady();
     // Dynamic operations.
     virtual void F2Lookup(Word key, TWinControl* control);
     virtual void InitComServices();
@@ -373,6 +403,9 @@ protected:
     int dateFormatKind_ = 1;
     std::string dateSeparator_ = "/";
     FormatSettings formSettings_;
+    std::unique_ptr<TStringList> schemeDateRules_;
+    // The stored names of the scheme list's items (their Data points here).
+    std::vector<std::unique_ptr<std::string>> schemeNames_;
 
     void FocusChanged(TWinControl* focused) override;
     void Notification(TComponent* component, TOperation operation) override;
@@ -412,6 +445,19 @@ private:
     TWinControl* OwnedControl(std::uintptr_t address);
     // The exit checks of the active control and the controls around it on its page.
     void RunExitChecks(TWinControl* active);
+    // Condition schemes.
+    TSchemeDates SchemeDates() const;
+    void SetupSchemeColumns();
+    void FillSchemeList();
+    // Calls a scheme member of the remote server; its answer, when not empty, is raised.
+    void CallSchemeServer(std::string_view member, std::span<Variant> args);
+    Variant SchemeKey(const std::string& storedName) const;
+    bool ApplySchemeEntry(const std::string& component, const std::string& property, const std::string& line);
+    bool RenameScheme(TListItem* item, const std::string& newName);
+    void ShowSchemeError(const std::string& text);
+    // Why a scheme cannot have this name (blank, over 20 bytes in the data
+    // code page), or empty.
+    std::string SchemeNameFault(const std::string& name) const;
     // The user is leaving the form: messages are neither recorded nor shown.
     bool LeavingThroughCancel() const;
 };

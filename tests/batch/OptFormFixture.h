@@ -46,6 +46,8 @@ public:
     TEdit* ed02;
     int closes = 0;
     int receiverEdits = 0;
+    // What the scheme save dialog answers.
+    Variant schemeAnswer;
 
 protected:
     void InitProgram() override
@@ -69,6 +71,7 @@ protected:
         return true;
     }
     void EditReceivers() override { ++receiverEdits; }
+    Variant AskSchemeSave() override { return schemeAnswer; }
 };
 
 inline Variant GrantedRights()

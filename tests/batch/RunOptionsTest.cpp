@@ -3,10 +3,12 @@
 #include "batch/OptFormFixture.h"
 #include "controls/BitCheckBox.h"
 #include "controls/GSpeedButton.h"
+#include "controls/QvMessages.h"
 #include "controls/QvRadioButton.h"
 #include "vcl/Button.h"
 #include "vcl/ComboBox.h"
 #include "vcl/GroupBox.h"
+#include "vcl/MaskEdit.h"
 #include "vcl/Memo.h"
 #include "vcl/Panel.h"
 #include "vcl/SpeedButton.h"
@@ -119,6 +121,19 @@ TEST_F(RunOptionsTest, TheNoticeItemIsTheReceiversOnlyWhileTicked)
     EXPECT_TRUE(robot.Click(form->chkNotify));
     EXPECT_TRUE(robot.Click(form->btnOk));
     EXPECT_EQ(Received()[0][12], Variant("<Root><R1 ID=\"U2\"/></Root>"));
+}
+
+TEST_F(RunOptionsTest, F2OnTheRunDatePicksFromTheCalendar)
+{
+    const auto f2 = RecordingDispatch::Make();
+    manager->Answer("Com_F2Window", Variant(DispatchPtr(f2)));
+    f2->Answer("ShowInputDay", Variant("20240131"));
+    auto* form = Started();
+    form->edDate->SetText("2024/03/05");
+    form->Perform(QVM_F2KEY, 0, reinterpret_cast<LPARAM>(static_cast<TWinControl*>(form->edDate)));
+    EXPECT_EQ(form->edDate->Text(), "2024/01/31");
+    ASSERT_EQ(f2->CallsTo("ShowInputDay").size(), 1u);
+    EXPECT_EQ(f2->CallsTo("ShowInputDay")[0].args.at(0)[1], Variant("20240305"));
 }
 
 // What a scheme keeps of the job's own pages, at any depth; a selection panel

@@ -201,6 +201,23 @@ TEST_F(SubmitTest, TheMenuChoosesWhetherTheFormStays)
     EXPECT_EQ(form->ResultData(), Variant("T0002"));
 }
 
+// The menu leaves the field being edited first, as a click on the button does.
+TEST_F(SubmitTest, TheMenuRunsTheExitCheckOfTheFieldBeingEdited)
+{
+    messages["I;000009"] = Variant("[date]");
+    auto* form = FilledForm();
+    ClickOption(form, form->rdoExceptTime);
+    robot.Focus(form->edDate);
+    form->edDate->SetText("2024/02/30");
+    EXPECT_TRUE(robot.Click(form->btnSpd));
+    robot.ExpectErrorDialog();
+    EXPECT_TRUE(robot.ChooseMenuItem(form->miOKExit));
+    EXPECT_EQ(Requests(), 0u);
+    EXPECT_NE(form->MessageCodes().find("E;000005"), std::string::npos) << form->MessageCodes();
+    EXPECT_EQ(form->MessageCodes().find("[date]"), std::string::npos) << "stopped before the submission";
+    EXPECT_EQ(form->closes, 0);
+}
+
 TEST_F(SubmitTest, AQuietRunRecordsTheTicketWithoutShowingIt)
 {
     auto* form = FilledForm();

@@ -4,6 +4,7 @@
 #include "controls/OrinListView.h"
 #include "controls/OrinMaskEdit.h"
 #include "controls/QvMessages.h"
+#include "form/PanelRows.h"
 #include "form/JobFormFixture.h"
 #include "platform/DateTime.h"
 #include "util/DateText.h"
@@ -14,7 +15,7 @@
 namespace qvn::test {
 namespace {
 
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = PanelRows;
 
 Variant Row(std::initializer_list<const char*> cells, int low = 0)
 {
@@ -30,19 +31,6 @@ Variant RowsOf(std::initializer_list<Variant> rows, int low = 0)
     int i = low;
     for (const Variant& row : rows) list[i++] = row;
     return list;
-}
-
-Rows ListRows(const TSelectPanel* panel)
-{
-    Rows rows;
-    TListItems* items = panel->ItemList()->Items();
-    for (int i = 0; i < items->Count(); ++i) {
-        std::vector<std::string> cells{(*items)[i]->Caption()};
-        TStrings* sub = (*items)[i]->SubItems();
-        for (int j = 0; j < sub->Count(); ++j) cells.push_back(sub->Strings(j));
-        rows.push_back(cells);
-    }
-    return rows;
 }
 
 class LookupTest : public ReadyFormTest {

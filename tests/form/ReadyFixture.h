@@ -1,13 +1,15 @@
 #pragma once
 // An installation in which a program form starts: a configured server, the
 // application server registered in process, the server manager with its
-// counter and validator services, and the program master's row.
+// counter and validator services, the program master's row and a scheme
+// store (empty).
 
 #include <string>
 
 #include "form/FormFixture.h"
 #include "form/TestGeneForm.h"
 #include "remote/InProcessTransport.h"
+#include "support/SchemeStore.h"
 
 namespace qvn::test {
 
@@ -46,6 +48,7 @@ protected:
             .WriteBack("CheckValue", 4,
                        VarArrayOf({Variant("Payables"), Variant(), Variant(), Variant(), Variant("Y")}));
         appServer->AnswerEmptyToUnknown();
+        schemes.ServeOn(*appServer);
         RegisterInProcessServer(kAppServerName, appServer);
     }
     ~ReadyFormTest() override { UnregisterInProcessServer(kAppServerName); }
@@ -69,6 +72,8 @@ protected:
     std::shared_ptr<RecordingDispatch> counter = RecordingDispatch::Make();
     std::shared_ptr<RecordingDispatch> validator = RecordingDispatch::Make();
     std::shared_ptr<RecordingDispatch> appServer = RecordingDispatch::Make();
+    // The user's condition schemes on the application server.
+    SchemeStore schemes;
 };
 
 }  // namespace qvn::test

@@ -1,0 +1,32 @@
+// Saving the conditions as a scheme: the name comes from the scheme save
+// dialog, the property list from the job's own pages.
+
+#include <exception>
+
+#include "batch/BaseOpt.h"
+#include "platform/AsciiText.h"
+
+namespace qvn {
+
+Variant TfrmBaseOpt::AskSchemeSave() { return Variant(); }
+
+void TfrmBaseOpt::btnInsertClick(TObject* sender)
+{
+    TfrmBaseGene::btnInsertClick(sender);
+    if (CheckFailed()) return;
+    const Variant answer = AskSchemeSave();
+    std::string name;
+    bool replace = false;
+    try {
+        if (!answer.IsArray() || answer.DimCount() != 1 || answer.LowBound() > 0 || answer.HighBound() < 2) return;
+        name = answer[0].ToString();
+        replace = answer[2].ToBool();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (name.empty()) return;
+    // A refused save keeps the list as it is; the reason has been shown.
+    if (SaveCondition(schemeProperties_, name, replace)) RefreshConditionList();
+}
+
+}  // namespace qvn
