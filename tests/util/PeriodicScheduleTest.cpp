@@ -126,16 +126,16 @@ TEST(PeriodicScheduleTest, EachRunsValuesComeFromTheSubmittedOnesWithThatRunsDat
         Rule({"0", "sp03", "Y", "0", "0", "1", "0", "Y", "0", "0", "0", "0", "D", "3"}),
         Rule({"1", "ed04", "N", "5", "0", "0", "0", "D", "4"}),
     });
-    const Variant submitted = Values({"20000101", "200001", VarArrayOf({4, "19990101", "19991231"}), "20000101"});
+    const Variant submitted = Values({"20000101", "200001", VarArrayOf({"\x04", "19990101", "19991231"}), "20000101"});
     const auto runs = Schedule(Period("08:00", OnDay("1", "31"), NoEnd("20240115")), Utc(2024, 1, 1), TimeZone::Utc(),
                                d, submitted)
                           .FirstRuns(2);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].DateYmd8, "20240131");
     EXPECT_EQ(runs[0].Values,
-              Values({"20231231", "202401", VarArrayOf({4, "20240128", "20240131"}), "20000101"}));
+              Values({"20231231", "202401", VarArrayOf({"\x04", "20240128", "20240131"}), "20000101"}));
     EXPECT_EQ(runs[1].Values,
-              Values({"20240131", "202402", VarArrayOf({4, "20240225", "20240229"}), "20000101"}));
+              Values({"20240131", "202402", VarArrayOf({"\x04", "20240225", "20240229"}), "20000101"}));
 }
 
 TEST(PeriodicScheduleTest, ValuesThatTheRulesCannotShiftAreNoValues)
