@@ -152,6 +152,21 @@ public:
     int BaseParamCount() const { return baseParamCount_; }
     bool CaptionsRequested() const { return captionsRequested_; }
 
+    // ---- Server program ------------------------------------------------
+    // Runs the job in this process through the program's server library
+    // (docs/server-program.md): located in the server's work folders, brought
+    // up to date, run, freed and unloaded. Records why a run failed, then the
+    // library's result text; false when the job did not run or raised.
+    virtual bool RunServerDLL(const std::string& ticket, const std::string& programID, const std::string& extra,
+                              const std::string& companyCode, const std::string& userID,
+                              const std::string& serverClassName, const std::string& programType,
+                              const std::string& companyDB, const Variant& values, int mode,
+                              const std::string& jobNumber);
+    // Path := the first work folder's current copy, else the copy brought
+    // into the first "S_PKG" folder (or the first folder). False, the reason
+    // recorded, when none can be had; an empty list answers false.
+    bool LocateServerDLL(const std::string& programID, const std::vector<std::string>& folders, std::string& path);
+
     // ---- Run parameters ------------------------------------------------
     // The run-parameter entry: element 1 is [mode, [by name, values]].
     void ApplyRunParams(const Variant& params);

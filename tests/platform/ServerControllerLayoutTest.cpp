@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <type_traits>
 
+#include "support/VtableSlot.h"
 #include "VKLB58C/ServerController.h"
 
 namespace qvn::test {
@@ -17,26 +17,7 @@ static_assert(std::is_same_v<GetSvrControllerFunc, ServerController* (*)()>);
 static_assert(std::has_virtual_destructor_v<ServerController>);
 static_assert(sizeof(ServerController) == sizeof(void*), "the controller holds nothing but its vtable pointer");
 
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
-// The vtable slot of a virtual member, read from its member-pointer
-// representation (Itanium: offset + 1 in the pointer word; ARM: offset in the
-// pointer word, the virtual flag in the adjustment).
-template <typename M>
-std::ptrdiff_t SlotOf(M member)
-{
-    struct Repr {
-        std::ptrdiff_t ptr;
-        std::ptrdiff_t adj;
-    } repr;
-    static_assert(sizeof(M) == sizeof(Repr));
-    std::memcpy(&repr, &member, sizeof repr);
-#if defined(__aarch64__)
-    return repr.ptr / static_cast<std::ptrdiff_t>(sizeof(void*));
-#else
-    return (repr.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-#endif
-}
-
+#ifdef QVN_HAS_VTABLE_SLOT
 TEST(ServerControllerLayout, ResultTextAndExecuteFollowTheDestructorSlots)
 {
     EXPECT_EQ(SlotOf(&ServerController::GetResultText), 2);
