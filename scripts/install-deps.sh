@@ -11,6 +11,7 @@ packages=(
   locales
   libcurl4-openssl-dev libcpp-httplib-dev libminizip-dev
   libmsgpack-cxx-dev libasio-dev libpq-dev postgresql
+  tzdata
 )
 packages+=("$@")
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "form/BaseGene.h"
 #include "platform/DateTime.h"
@@ -20,6 +21,10 @@ namespace qvn {
 
 class TBitBtn;
 class TBitCheckBox;
+class TButton;
+class TComboBox;
+class TEdit;
+class TLabel;
 class TGroupBox;
 class TQvRadioButton;
 class TQvSpinEdit;
@@ -104,6 +109,94 @@ public:
     // The last page of pgOption: the periodic schedule.
     TTabSheet* tsPeriodOption = nullptr;
 
+    // ---- Periodic page (BaseOptPeriod*.cpp) ------------------------------
+    TQvSpinEdit* sePeriodHour = nullptr;
+    TQvSpinEdit* sePeriodMin = nullptr;
+    TGroupBox* gbCycleStyle = nullptr;
+    TQvRadioButton* rdoEveryday = nullptr;
+    TQvRadioButton* rdoEveryWeek = nullptr;
+    TQvRadioButton* rdoEveryMonth = nullptr;
+    TQvRadioButton* rbEveryHour = nullptr;  // nullptr in the basic edition
+    TPanel* pnDay = nullptr;
+    TQvSpinEdit* meDay = nullptr;
+    TPanel* pnWeek = nullptr;
+    TQvSpinEdit* meWeek = nullptr;
+    TComboBox* cboDayofWeek = nullptr;
+    TPanel* pnMonth = nullptr;
+    TQvRadioButton* rdomonth_1 = nullptr;
+    TQvSpinEdit* meMonth_M1 = nullptr;
+    TQvSpinEdit* meMonth_D = nullptr;
+    TQvRadioButton* rdomonth_2 = nullptr;
+    TQvSpinEdit* meMonth_M2 = nullptr;
+    TComboBox* cbo1Month_M2 = nullptr;
+    TComboBox* cbo2Month_M2 = nullptr;
+    TPanel* pnEveryHour = nullptr;  // nullptr in the basic edition
+    TEdit* edEveryHour = nullptr;
+    TGroupBox* gbCycleRang = nullptr;
+    TLabel* lblStartDate = nullptr;
+    TMaskEdit* meStartDate = nullptr;
+    TF2Button* btnStartDate = nullptr;
+    TQvRadioButton* rbCycleRang_1 = nullptr;
+    TQvRadioButton* rbCycleRang_2 = nullptr;
+    TQvSpinEdit* meCycleRang_2 = nullptr;
+    TQvRadioButton* rbCycleRang_3 = nullptr;
+    TMaskEdit* meEndDate = nullptr;
+    TF2Button* btnEndDate = nullptr;
+    TButton* btnPreview = nullptr;
+
+    void tsPeriodOptionShow(TObject* sender);
+    void rdoEverydayClick(TObject* sender);
+    void rdoEveryWeekClick(TObject* sender);
+    void rdoEveryMonthClick(TObject* sender);
+    void rbEveryHourClick(TObject* sender);
+    void rdomonth_1Click(TObject* sender);
+    void rdomonth_2Click(TObject* sender);
+    void rbCycleRang_1Click(TObject* sender);
+    void rbCycleRang_2Click(TObject* sender);
+    void rbCycleRang_3Click(TObject* sender);
+    void meCycleRang_2Change(TObject* sender);
+    void meEndDateChange(TObject* sender);
+    void meEndDateExit(TObject* sender);
+    void meDayExit(TObject* sender);
+    void meMonth_DExit(TObject* sender);
+    void sePeriodHourExit(TObject* sender);
+    void edEveryHourExit(TObject* sender);
+    void edEveryHourKeyPress(TObject* sender, char& key);
+    void btnPreviewClick(TObject* sender);
+    // The schedule P as the page shows it (after BuildCyclePattern).
+    Variant PeriodArray() const;
+    const Variant& CyclePattern() const { return cyclePattern_; }
+
+    // ---- Dynamic date rules (BaseOptDynamic*.cpp) ------------------------
+    TGroupBox* gbDynamicFields = nullptr;
+    TComboBox* cbocondition = nullptr;
+    TPanel* pnEdit = nullptr;
+    TBitCheckBox* edChangeDate = nullptr;
+    TQvSpinEdit* seDay1 = nullptr;
+    TComboBox* cboDay1 = nullptr;
+    TComboBox* cboDay2 = nullptr;
+    TQvSpinEdit* seDay2 = nullptr;
+    TPanel* pnSp = nullptr;
+    TBitCheckBox* spChangeDate_B = nullptr;
+    TQvSpinEdit* seDay_B1 = nullptr;
+    TComboBox* cboDay_B1 = nullptr;
+    TComboBox* cboDay_B2 = nullptr;
+    TQvSpinEdit* seDay_B2 = nullptr;
+    TBitCheckBox* spChangeDate_E = nullptr;
+    TQvSpinEdit* seDay_E1 = nullptr;
+    TComboBox* cboDay_E1 = nullptr;
+    TComboBox* cboDay_E2 = nullptr;
+    TQvSpinEdit* seDay_E2 = nullptr;
+
+    void cboconditionChange(TObject* sender);
+    void ruleCheckClick(TObject* sender);  // the three check boxes
+    void ruleModeChange(TObject* sender);  // the three mode combos
+    void ruleFieldChange(TObject* sender);  // spin edits and unit combos
+    void ruleFieldEnter(TObject* sender);
+    void ruleSpinExit(TObject* sender);
+    // The rule strings, item k of cbocondition with rule k.
+    std::vector<std::string> DateRules() const;
+
 protected:
     void ArrangeSystemOptions() override;
     void InitProgram() override;
@@ -147,6 +240,21 @@ protected:
     // Hands a list of framework requirements to SetRequiredFields (which keeps the job's).
     void SetFrameworkRequired(const std::string& list);
 
+    // Shows the preview of the next runs (a list dialog).
+    virtual void ShowRunPreview(const std::vector<std::string>& lines);
+    // Builds the dynamic date rule editor into the periodic page.
+    void BuildDynamicFields();
+    // Fills the dynamic date rule list and its combo from the date fields.
+    void BuildRuleList();
+    void LoadSelectedRule();
+    void ApplyRuleEnabling();
+    void ShowCyclePanel(TPanel* panel);
+    void RestyleCycle();
+    // The page's editors as their exit checks leave them.
+    void NormalisePeriodEditors();
+    // A message naming what the cycle pattern lacks; empty when complete.
+    std::string IncompletePattern() const;
+
     std::unique_ptr<TStringList> ruleList_;
     std::string jobRequired_;
     std::string runTimeRequired_;
@@ -154,6 +262,7 @@ protected:
     std::string rangeRequired_;
     Variant cyclePattern_;
     bool ruleEditing_ = false;
+    bool loadingRule_ = false;  // a rule is being shown: its controls' events store nothing
     bool settingRequired_ = false;
     bool firstPeriodOpen_ = false;
     std::string firstRunDate_;

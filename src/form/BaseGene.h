@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,6 +109,9 @@ public:
     // validator service; false without one or when the call fails.
     bool CheckMaster(const std::string& table, const std::string& keyKind, const Variant& keys, Variant& result,
                      bool queryMode);
+    // The same check, raising when the validator cannot answer (none, or its call fails).
+    bool AskValidator(const std::string& table, const std::string& keyKind, const Variant& keys, Variant& result,
+                      bool queryMode);
     // Takes the user's rights from the rights answer. A malformed answer, or
     // one without a data restriction, is refused: the reason is recorded, the
     // rights stay denied, and the answer is false, so the form refuses to run.
@@ -147,6 +151,21 @@ public:
     int ParamCount() const { return paramCount_; }
     int BaseParamCount() const { return baseParamCount_; }
     bool CaptionsRequested() const { return captionsRequested_; }
+
+    // ---- Server program ------------------------------------------------
+    // Runs the job in this process through the program's server library
+    // (docs/server-program.md): located in the server's work folders, brought
+    // up to date, run, freed and unloaded. Records why a run failed, then the
+    // library's result text; false when the job did not run or raised.
+    virtual bool RunServerDLL(const std::string& ticket, const std::string& programID, const std::string& extra,
+                              const std::string& companyCode, const std::string& userID,
+                              const std::string& serverClassName, const std::string& programType,
+                              const std::string& companyDB, const Variant& values, int mode,
+                              const std::string& jobNumber);
+    // Path := the first work folder's current copy, else the copy brought
+    // into the first "S_PKG" folder (or the first folder). False, the reason
+    // recorded, when none can be had; an empty list answers false.
+    bool LocateServerDLL(const std::string& programID, const std::vector<std::string>& folders, std::string& path);
 
     // ---- Run parameters ------------------------------------------------
     // The run-parameter entry: element 1 is [mode, [by name, values]].
@@ -231,6 +250,10 @@ public:
     virtual bool RefreshConditionList();
     // The dynamic date rules of the date fields, filled by the save dialog.
     TStringList* SchemeDateRules() const { return schemeDateRules_.get(); }
+    // Whether the user has a scheme of this name for this program (the
+    // validator's check "GENES" "01"); nullopt, the reason shown, when the
+    // validator cannot tell, so a failed check never passes for a new name.
+    std::optional<bool> SchemeNameExists(const std::string& name);
     // The name the server keeps for an item of the scheme list.
     const std::string* StoredSchemeName(const TListItem* item) const;
 

@@ -165,6 +165,18 @@ bool TfrmBaseGene::SaveCondition(const std::string& props, const std::string& na
     }
 }
 
+std::optional<bool> TfrmBaseGene::SchemeNameExists(const std::string& name)
+{
+    try {
+        Variant result;
+        return AskValidator("GENES", "01", VarArrayOf({Variant(name), Variant(userID_), Variant(programID_)}), result,
+                            false);
+    } catch (const std::exception& e) {
+        ShowSchemeError(e.what());
+        return std::nullopt;
+    }
+}
+
 // ---- Open ---------------------------------------------------------------------------------
 
 void TfrmBaseGene::btnOpenClick(TObject*)

@@ -154,24 +154,30 @@ bool TfrmBaseGene::CheckMaster(const std::string& table, const std::string& keyK
                                Variant& result, bool queryMode)
 {
     try {
-        const Variant dataKeys = QvConverter()->UIToData(keys);
-        DispatchPtr validator = ObjectOf(validatorService_);
-        if (validator == nullptr) return false;
-        try {
-            Variant edition(productID_);
-            validator->Invoke("ProductID", CallKind::PropertyPut, std::span<Variant>(&edition, 1));
-            Variant limit(WideToAnsi(dataLimit_));
-            validator->Invoke("BaseLimited", CallKind::PropertyPut, std::span<Variant>(&limit, 1));
-        } catch (const std::exception&) {
-            // The validator works without them; the checks stay its own.
-        }
-        Variant args[] = {Variant(table), Variant(keyKind), Variant(companyDB_), dataKeys, result};
-        const bool found = validator->Invoke(queryMode ? "QueryData" : "CheckValue", CallKind::Method, args).ToBool();
-        result = QvConverter()->DataToUI(args[4]);
-        return found;
+        return AskValidator(table, keyKind, keys, result, queryMode);
     } catch (const std::exception&) {
         return false;
     }
+}
+
+bool TfrmBaseGene::AskValidator(const std::string& table, const std::string& keyKind, const Variant& keys,
+                                Variant& result, bool queryMode)
+{
+    const Variant dataKeys = QvConverter()->UIToData(keys);
+    DispatchPtr validator = ObjectOf(validatorService_);
+    if (validator == nullptr) throw Exception("No validator service");
+    try {
+        Variant edition(productID_);
+        validator->Invoke("ProductID", CallKind::PropertyPut, std::span<Variant>(&edition, 1));
+        Variant limit(WideToAnsi(dataLimit_));
+        validator->Invoke("BaseLimited", CallKind::PropertyPut, std::span<Variant>(&limit, 1));
+    } catch (const std::exception&) {
+        // The validator works without them; the checks stay its own.
+    }
+    Variant args[] = {Variant(table), Variant(keyKind), Variant(companyDB_), dataKeys, result};
+    const bool found = validator->Invoke(queryMode ? "QueryData" : "CheckValue", CallKind::Method, args).ToBool();
+    result = QvConverter()->DataToUI(args[4]);
+    return found;
 }
 
 bool TfrmBaseGene::ApplyPower(const Variant& answer)

@@ -1,5 +1,7 @@
 #include "form/SchemeValueLines.h"
 
+#include <algorithm>
+
 #include "controls/PanelValue.h"
 #include "controls/SelectPnl.h"
 #include "form/ControlRegistry.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "host/OleVariant.h"
+#include "platform/OleVariant.h"
 #include "log/AlertLog.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"

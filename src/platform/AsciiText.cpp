@@ -36,17 +36,32 @@ int CompareTextAscii(std::string_view a, std::string_view b)
 
 bool SameTextAscii(std::string_view a, std::string_view b) { return a.size() == b.size() && CompareTextAscii(a, b) == 0; }
 
-std::string UpperCaseAscii(std::string_view s)
+namespace {
+
+template <typename Fold>
+std::string MapAsciiLetters(std::string_view s, Fold fold)
 {
     const bool leadBytes = ProcessCodePageHasLeadBytes();
     std::string out(s);
     bool trail = false;
     for (char& c : out) {
         const unsigned char b = static_cast<unsigned char>(c);
-        if (!trail) c = static_cast<char>(FoldAscii(b));
+        if (!trail) c = static_cast<char>(fold(b));
         trail = !trail && leadBytes && b >= 0x81 && b <= 0xFE;
     }
     return out;
+}
+
+}  // namespace
+
+std::string UpperCaseAscii(std::string_view s)
+{
+    return MapAsciiLetters(s, [](unsigned char b) { return FoldAscii(b); });
+}
+
+std::string LowerCaseAscii(std::string_view s)
+{
+    return MapAsciiLetters(s, [](unsigned char b) { return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b; });
 }
 
 std::string_view TrimView(std::string_view s) noexcept

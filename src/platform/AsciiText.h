@@ -36,6 +36,7 @@ int CompareTextAscii(std::string_view a, std::string_view b);
 // The ASCII letters in upper case; the second bytes of double-byte
 // characters stay as they are.
 std::string UpperCaseAscii(std::string_view s);
+std::string LowerCaseAscii(std::string_view s);
 
 // Without leading and trailing blanks and control characters (bytes up to ' ').
 std::string_view TrimView(std::string_view s) noexcept;

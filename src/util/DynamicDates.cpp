@@ -23,6 +23,7 @@ constexpr int SingleKindField = 8;
 constexpr int SingleIndexField = 9;
 constexpr int RangeKindField = 13;
 constexpr int RangeIndexField = 14;
+constexpr char kListMark[] = "\x05";
 
 // A day count beyond the int range moves past every calendar date.
 std::string AddDays(const std::string& base, int64_t days)
@@ -51,6 +52,13 @@ std::string ApplyRule(const SettingString& s, const RuleFields& r, const std::st
     return ShiftDynamicDate(base, amount, s.Field(r.MonthFlag), days, edge);
 }
 
+// [#5, row...]: the value of a selection panel in list mode.
+bool IsListValue(const Variant& value)
+{
+    return value.DimCount() == 1 && value.HighBound() >= value.LowBound() &&
+           value[value.LowBound()].ToString() == kListMark;
+}
+
 void ApplySetting(Variant& values, const SettingString& s, const std::string& baseYmd8)
 {
     const bool range = s.Field(1) == "0";
@@ -63,6 +71,9 @@ void ApplySetting(Variant& values, const SettingString& s, const std::string& ba
         return;
     }
     Variant pair = values[index];
+    // A selection panel in list mode holds rows, not a from-to pair: a range
+    // rule leaves them as they are.
+    if (IsListValue(pair)) return;
     if (s.Field(RangeFromRule.Dynamic) == "Y") pair[1] = Variant(ApplyRule(s, RangeFromRule, base));
     if (s.Field(RangeToRule.Dynamic) == "Y") pair[2] = Variant(ApplyRule(s, RangeToRule, base));
     values[index] = std::move(pair);

@@ -1,7 +1,7 @@
 #pragma once
 // A job form on the options form: a supplier range and a remark of its own,
-// an editor on the periodic page, and an installation whose application
-// server grants the rights and takes jobs. The clock is pinned, so the times
+// and an installation whose application server grants the rights and takes
+// jobs. The clock is pinned, so the times
 // the header carries are known.
 
 #include <string>
@@ -31,9 +31,6 @@ public:
         ed02->SetName("ed02");
         ed02->SetParent(tsOption1);
         ed02->SetTop(100);
-        meDay = new TEdit(this);
-        meDay->SetName("meDay");
-        meDay->SetParent(tsPeriodOption);
         // The form stays for the test to read; only the closing is counted.
         OnClose = TCloseEvent::From([this](TObject*, TCloseAction& action) {
             ++closes;
@@ -47,7 +44,6 @@ public:
 
     TSelectPanel* sp01;
     TEdit* ed02;
-    TEdit* meDay;
     int closes = 0;
     int receiverEdits = 0;
     // What the scheme save dialog answers.

@@ -149,7 +149,6 @@ public:
         Add<TQvRadioButton>(inner, "rdo05");
         Add<TMemo>(tsOption1, "mm06");
         Add<TComboBox>(tsOption1, "");
-        Add<TComboBox>(tsPeriodOption, "cboDayofWeek");
         Add<TComboBox>(tsOption2, "cboSystem");
     }
 

@@ -87,9 +87,7 @@ TEST_F(SubmitTest, TheServerReceivesTheWholeJobOfEachRunMode)
 TEST_F(SubmitTest, ThePeriodicButtonMakesTheProgramTypeLowerCase)
 {
     auto* form = FilledForm();
-    form->btnPeriod->SetDown(true);
-    ClickOption(form, form->rdoExceptTime);
-    form->edDate->SetText("2024/03/05");
+    EXPECT_TRUE(robot.Click(form->btnPeriod));
     EXPECT_TRUE(robot.Click(form->btnOk));
     const Variant job = Received();
     ASSERT_TRUE(job.IsArray()) << form->MessageTexts();

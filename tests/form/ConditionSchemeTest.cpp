@@ -364,6 +364,17 @@ TEST_F(SchemeFormTest, SaveOverwritesOnlyWhenAsked)
                                   result, false));
 }
 
+TEST_F(SchemeFormTest, ANameCheckThatFailsNeverPassesForANewName)
+{
+    PutScheme("a", "", "");
+    auto* form = SchemeForm();
+    EXPECT_EQ(form->SchemeNameExists("a"), std::optional<bool>(true));
+    EXPECT_EQ(form->SchemeNameExists(" a"), std::optional<bool>(false));
+    validator->Raise("CheckValue", "validator down");
+    robot.ExpectErrorDialog(Boxed("validator down"));
+    EXPECT_EQ(form->SchemeNameExists("b"), std::nullopt);
+}
+
 TEST_F(SchemeFormTest, SaveStopsWhenTheFocusedFieldFailsItsCheck)
 {
     auto* form = SchemeForm();

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstring>
 #include <type_traits>
 
 #include "VKLB58C/Controller.h"
 #include "host/DLLBTCtrller.h"
+#include "support/VtableSlot.h"
 
 namespace qvn::test {
 namespace {
@@ -72,26 +72,7 @@ TEST(ControllerLayout, FieldsFollowTheVtablePointerInOrder)
     EXPECT_EQ(c.OnNotify.Data, nullptr);
 }
 
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
-// The vtable slot of a virtual member, read from its member-pointer
-// representation (Itanium: offset + 1 in the pointer word; ARM: offset in the
-// pointer word, the virtual flag in the adjustment).
-template <typename M>
-std::ptrdiff_t SlotOf(M member)
-{
-    struct Repr {
-        std::ptrdiff_t ptr;
-        std::ptrdiff_t adj;
-    } repr;
-    static_assert(sizeof(M) == sizeof(Repr));
-    std::memcpy(&repr, &member, sizeof repr);
-#if defined(__aarch64__)
-    return repr.ptr / static_cast<std::ptrdiff_t>(sizeof(void*));
-#else
-    return (repr.ptr - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
-#endif
-}
-
+#ifdef QVN_HAS_VTABLE_SLOT
 TEST(ControllerLayout, EighteenOperationsFollowTheDestructorSlots)
 {
     const std::ptrdiff_t slots[] = {

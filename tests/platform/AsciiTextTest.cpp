@@ -49,6 +49,7 @@ TEST(AsciiTextTest, SecondBytesOfDoubleByteCharactersNeverFold)
         EXPECT_GT(CompareTextAscii("x\x81\x61", "X\x81\x41"), 0) << cp;
         EXPECT_TRUE(SameTextAscii("\xC6\xF0" "a", "\xC6\xF0" "A")) << cp;  // after a whole character, letters fold again
         EXPECT_EQ(UpperCaseAscii("vklb58s.\x81\x61" "a"), "VKLB58S.\x81\x61" "A") << cp;
+        EXPECT_EQ(LowerCaseAscii("VKLB58S.\x81\x41" "A"), "vklb58s.\x81\x41" "a") << cp;
     }
     SetProcessCodePage(CP_LATIN1);
     EXPECT_TRUE(SameTextAscii("\x81\x61", "\x81\x41"));

@@ -113,6 +113,16 @@ TEST(ApplyDynamicDatesTest, RangeItemsRewriteTheirEnds)
     EXPECT_EQ(result[2], VarArrayOf({"name", "202311", "202401"}));
 }
 
+TEST(ApplyDynamicDatesTest, RangeRulesLeaveAListOfRowsAlone)
+{
+    const Variant list = VarArrayOf({"\x05", VarArrayOf({"A001", "Supplier"}), VarArrayOf({"A002", "Other"})});
+    const Variant range = VarArrayOf({"\x04", "from", "to"});
+    const std::string rule = Setting({"0", "c", "Y", "0", "1", "1", "0", "Y", "0", "1", "2", "0", "D", "0"});
+    const std::string nextRule = Setting({"0", "c", "Y", "0", "1", "1", "0", "Y", "0", "1", "2", "0", "D", "1"});
+    EXPECT_EQ(ApplyDynamicDates(Request(VarArrayOf({list, range}), {rule, nextRule}), "20240131"),
+              VarArrayOf({list, VarArrayOf({"\x04", "20240101", "20240131"})}));
+}
+
 TEST(ApplyDynamicDatesTest, AnEmptyBaseEmptiesEveryDynamicItem)
 {
     const Variant result = ApplyDynamicDates(

@@ -1,4 +1,4 @@
-#include "host/OleVariant.h"
+#include "platform/OleVariant.h"
 
 #include "platform/CodePage.h"
 

@@ -1,0 +1,375 @@
+// The periodic page of the options form: run time, cycle style, range, the
+// editors' checks and periodic mode itself.
+
+#include "batch/BaseOpt.h"
+#include "controls/BitCheckBox.h"
+#include "controls/ExtPageControl.h"
+#include "controls/GSpeedButton.h"
+#include "controls/QvRadioButton.h"
+#include "controls/QvSpinEdit.h"
+#include "form/StorageDate.h"
+#include "platform/AsciiText.h"
+#include "platform/Edition.h"
+#include "platform/Format.h"
+#include "util/DateText.h"
+#include "util/TextUtils.h"
+#include "vcl/Button.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Edit.h"
+#include "vcl/GroupBox.h"
+#include "vcl/Label.h"
+#include "vcl/MaskEdit.h"
+#include "vcl/PageControl.h"
+#include "vcl/Panel.h"
+#include "vcl/SpeedButton.h"
+#include "vcl/Strings.h"
+
+namespace qvn {
+
+namespace {
+
+template <typename T>
+T* Make(TComponent* owner, TWinControl* parent, const char* name)
+{
+    T* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    return c;
+}
+
+TQvSpinEdit* MakeSpin(TComponent* owner, TWinControl* parent, const char* name, int min, int max, int length,
+                      const char* text)
+{
+    auto* spin = Make<TQvSpinEdit>(owner, parent, name);
+    spin->SetMinValue(min);
+    spin->SetMaxValue(max);
+    spin->SetMaxLength(length);
+    spin->SetText(text);
+    return spin;
+}
+
+TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char* name, std::initializer_list<const char*> items)
+{
+    auto* combo = Make<TComboBox>(owner, parent, name);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : items) combo->Items()->Add(item);
+    combo->SetItemIndex(0);
+    return combo;
+}
+
+void AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
+{
+    auto* label = new TLabel(owner);
+    label->SetParent(parent);
+    label->SetCaption(caption);
+}
+
+const std::initializer_list<const char*> kWeekdays = {"星期日", "星期一", "星期二", "星期三",
+                                                      "星期四", "星期五", "星期六"};
+
+// The trimmed text as an integer, 0 when it is none.
+int IntegerOf(const std::string& text) { return StrToIntDef(TrimText(text), 0); }
+
+}  // namespace
+
+void TfrmBaseOpt::BuildPeriodPage()
+{
+    tsPeriodOption->OnShow = TNotifyEvent::Of<&TfrmBaseOpt::tsPeriodOptionShow>(this);
+    AddLabel(this, tsPeriodOption, "运行时间");
+    sePeriodHour = MakeSpin(this, tsPeriodOption, "sePeriodHour", 0, 23, 2, "0");
+    sePeriodHour->SetHint("时间: 时");
+    AddLabel(this, tsPeriodOption, "时");
+    sePeriodMin = MakeSpin(this, tsPeriodOption, "sePeriodMin", 0, 59, 2, "0");
+    sePeriodMin->SetHint("时间: 分");
+    AddLabel(this, tsPeriodOption, "分");
+    for (TQvSpinEdit* spin : {sePeriodHour, sePeriodMin})
+        spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::sePeriodHourExit>(this);
+
+    gbCycleStyle = Make<TGroupBox>(this, tsPeriodOption, "gbCycleStyle");
+    gbCycleStyle->SetCaption("循环模式");
+    rdoEveryday = Make<TQvRadioButton>(this, gbCycleStyle, "rdoEveryday");
+    rdoEveryday->SetCaption("每天");
+    rdoEveryWeek = Make<TQvRadioButton>(this, gbCycleStyle, "rdoEveryWeek");
+    rdoEveryWeek->SetCaption("每周");
+    rdoEveryMonth = Make<TQvRadioButton>(this, gbCycleStyle, "rdoEveryMonth");
+    rdoEveryMonth->SetCaption("每月");
+    if constexpr (!kBasicEdition) {
+        rbEveryHour = Make<TQvRadioButton>(this, gbCycleStyle, "rbEveryHour");
+        rbEveryHour->SetCaption("每小时");
+    }
+    rdoEveryday->SetChecked(true);
+
+    pnDay = Make<TPanel>(this, gbCycleStyle, "pnDay");
+    AddLabel(this, pnDay, "每");
+    meDay = MakeSpin(this, pnDay, "meDay", 1, 999, 3, "1");
+    AddLabel(this, pnDay, "天");
+    pnWeek = Make<TPanel>(this, gbCycleStyle, "pnWeek");
+    AddLabel(this, pnWeek, " 重复于每");
+    meWeek = MakeSpin(this, pnWeek, "meWeek", 1, 99, 2, "1");
+    AddLabel(this, pnWeek, "周的");
+    cboDayofWeek = MakeList(this, pnWeek, "cboDayofWeek", kWeekdays);
+    pnMonth = Make<TPanel>(this, gbCycleStyle, "pnMonth");
+    rdomonth_1 = Make<TQvRadioButton>(this, pnMonth, "rdomonth_1");
+    rdomonth_1->SetCaption("每");
+    meMonth_M1 = MakeSpin(this, pnMonth, "meMonth_M1", 1, 99, 2, "1");
+    AddLabel(this, pnMonth, "个月的");
+    meMonth_D = MakeSpin(this, pnMonth, "meMonth_D", 1, 31, 2, "1");
+    AddLabel(this, pnMonth, "日");
+    rdomonth_2 = Make<TQvRadioButton>(this, pnMonth, "rdomonth_2");
+    rdomonth_2->SetCaption("每");
+    meMonth_M2 = MakeSpin(this, pnMonth, "meMonth_M2", 1, 99, 2, "1");
+    AddLabel(this, pnMonth, "个月的");
+    cbo1Month_M2 = MakeList(this, pnMonth, "cbo1Month_M2", {"第 1 个", "第 2 个", "第 3 个", "第 4 个", "最后"});
+    cbo2Month_M2 = MakeList(this, pnMonth, "cbo2Month_M2", kWeekdays);
+    rdomonth_1->SetChecked(true);
+    if constexpr (!kBasicEdition) {
+        pnEveryHour = Make<TPanel>(this, gbCycleStyle, "pnEveryHour");
+        AddLabel(this, pnEveryHour, "每隔");
+        edEveryHour = Make<TEdit>(this, pnEveryHour, "edEveryHour");
+        edEveryHour->SetMaxLength(6);
+        AddLabel(this, pnEveryHour, "小时处理一次数据");
+        edEveryHour->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::edEveryHourExit>(this);
+        edEveryHour->OnKeyPress = TKeyPressEvent::Of<&TfrmBaseOpt::edEveryHourKeyPress>(this);
+        rbEveryHour->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbEveryHourClick>(this);
+    }
+    rdoEveryday->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rdoEverydayClick>(this);
+    rdoEveryWeek->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rdoEveryWeekClick>(this);
+    rdoEveryMonth->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rdoEveryMonthClick>(this);
+    rdomonth_1->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rdomonth_1Click>(this);
+    rdomonth_2->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rdomonth_2Click>(this);
+    for (TQvSpinEdit* spin : {meDay, meWeek, meMonth_M1, meMonth_M2})
+        spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meDayExit>(this);
+    meMonth_D->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meMonth_DExit>(this);
+
+    gbCycleRang = Make<TGroupBox>(this, tsPeriodOption, "gbCycleRang");
+    gbCycleRang->SetCaption("循环范围");
+    lblStartDate = Make<TLabel>(this, gbCycleRang, "lblStartDate");
+    lblStartDate->SetCaption("开始日期");
+    meStartDate = Make<TMaskEdit>(this, gbCycleRang, "meStartDate");
+    btnStartDate = Make<TF2Button>(this, gbCycleRang, "btnStartDate");
+    btnStartDate->SetGlyphIndex(9);
+    btnStartDate->SetF2Control(meStartDate);
+    rbCycleRang_1 = Make<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_1");
+    rbCycleRang_1->SetCaption("没有退出日期");
+    rbCycleRang_2 = Make<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_2");
+    rbCycleRang_2->SetCaption("在反复");
+    meCycleRang_2 = MakeSpin(this, gbCycleRang, "meCycleRang_2", 1, 999, 3, "1");
+    AddLabel(this, gbCycleRang, "次后退出");
+    rbCycleRang_3 = Make<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_3");
+    rbCycleRang_3->SetCaption("退出日期");
+    meEndDate = Make<TMaskEdit>(this, gbCycleRang, "meEndDate");
+    btnEndDate = Make<TF2Button>(this, gbCycleRang, "btnEndDate");
+    btnEndDate->SetGlyphIndex(9);
+    btnEndDate->SetF2Control(meEndDate);
+    rbCycleRang_1->SetChecked(true);
+    rbCycleRang_1->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_1Click>(this);
+    rbCycleRang_2->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_2Click>(this);
+    rbCycleRang_3->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_3Click>(this);
+    meCycleRang_2->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::meCycleRang_2Change>(this);
+    meCycleRang_2->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meDayExit>(this);
+    meEndDate->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::meEndDateChange>(this);
+    meEndDate->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meEndDateExit>(this);
+
+    btnPreview = Make<TButton>(this, tsPeriodOption, "btnPreview");
+    btnPreview->SetCaption("预览");
+    btnPreview->SetHint("以后几次运行的日期和条件");
+    btnPreview->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnPreviewClick>(this);
+
+    BuildDynamicFields();
+    ShowCyclePanel(pnDay);
+}
+
+void TfrmBaseOpt::btnPeriodClick(TObject*)
+{
+    try {
+        tsPeriodOption->SetTabVisible(PeriodicMode());
+        if (PeriodicMode()) {
+            PreparePeriodPage();
+            pgOption->SetActivePage(tsPeriodOption);
+            grpGenTime->SetEnabled(false);
+            rdoExceptTime->SetChecked(true);
+            edDate->SetEditMask(DateMask(DateFormatKind(), DateSeparator()));
+            edDate->SetText(meStartDate->Text());
+        } else {
+            pgOption->SetActivePage(tsOption1);
+            grpGenTime->SetEnabled(true);
+            rdoQueue->SetChecked(true);
+        }
+    } catch (const std::exception&) {
+        // The page keeps what was done so far.
+    }
+}
+
+void TfrmBaseOpt::PreparePeriodPage()
+{
+    ruleEditing_ = false;
+    try {
+        if (firstPeriodOpen_) BuildRuleList();
+        meStartDate->SetEditMask(DateMask(DateFormatKind(), DateSeparator()));
+        // A start date the person chose stays when the page is opened again.
+        if (firstPeriodOpen_ || ToStorageDate(meStartDate->Text(), false, "").empty())
+            meStartDate->SetText(FormatDateText(DateFormatKind(), DateSeparator(), Today()));
+        if (!firstPeriodOpen_ && cbocondition->Items()->Count() > 0) LoadSelectedRule();
+        RestyleCycle();
+    } catch (const std::exception&) {
+        if (cbocondition->Items()->Count() > 0) cbocondition->SetItemIndex(0);
+    }
+    firstPeriodOpen_ = false;
+}
+
+void TfrmBaseOpt::RestyleCycle()
+{
+    if (rdoEveryWeek->Checked()) return rdoEveryWeekClick(rdoEveryWeek);
+    if (rdoEveryMonth->Checked()) {
+        rdoEveryMonthClick(rdoEveryMonth);
+        return rdomonth_2->Checked() ? rdomonth_2Click(rdomonth_2) : rdomonth_1Click(rdomonth_1);
+    }
+    if (rbEveryHour != nullptr && rbEveryHour->Checked()) return rbEveryHourClick(rbEveryHour);
+    rdoEverydayClick(rdoEveryday);
+}
+
+void TfrmBaseOpt::ShowCyclePanel(TPanel* panel)
+{
+    for (TPanel* p : {pnDay, pnWeek, pnMonth, pnEveryHour})
+        if (p != nullptr) p->SetVisible(p == panel);
+    for (TPanel* p : {pnDay, pnWeek, pnMonth})
+        if (p == panel) p->SetBounds(110, 13, p->Width(), p->Height());
+    if (panel == pnEveryHour) {
+        pnEveryHour->SetBounds(103, 70, pnEveryHour->Width(), pnEveryHour->Height());
+        pnDay->SetBounds(76, 12, pnDay->Width(), pnDay->Height());
+    }
+}
+
+void TfrmBaseOpt::rdoEverydayClick(TObject*)
+{
+    ShowCyclePanel(pnDay);
+    cycleRequired_ = "meDay,meStartDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rdoEveryWeekClick(TObject*)
+{
+    ShowCyclePanel(pnWeek);
+    cycleRequired_ = "meWeek,meStartDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rdoEveryMonthClick(TObject*)
+{
+    ShowCyclePanel(pnMonth);
+    cycleRequired_ = rdomonth_2->Checked() ? "meMonth_M2,meStartDate" : "meMonth_M1,meMonth_D,meStartDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rbEveryHourClick(TObject*)
+{
+    ShowCyclePanel(pnEveryHour);
+    cycleRequired_ = "edEveryHour,meStartDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rdomonth_1Click(TObject*)
+{
+    cycleRequired_ = "meMonth_M1,meMonth_D,meStartDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rdomonth_2Click(TObject*)
+{
+    cycleRequired_ = "meMonth_M2,meStartDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rbCycleRang_1Click(TObject*)
+{
+    rangeRequired_.clear();
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rbCycleRang_2Click(TObject*)
+{
+    rangeRequired_ = "meCycleRang_2";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::rbCycleRang_3Click(TObject*)
+{
+    rangeRequired_ = "meEndDate";
+    SetFrameworkRequired(RunRequirements());
+}
+
+void TfrmBaseOpt::meCycleRang_2Change(TObject*)
+{
+    if (!rbCycleRang_2->Checked()) rbCycleRang_2->SetChecked(true);
+}
+
+void TfrmBaseOpt::meEndDateChange(TObject*)
+{
+    if (!rbCycleRang_3->Checked()) rbCycleRang_3->SetChecked(true);
+}
+
+void TfrmBaseOpt::meDayExit(TObject* sender)
+{
+    auto* spin = dynamic_cast<TQvSpinEdit*>(sender);
+    if (spin != nullptr && IntegerOf(spin->Text()) <= 0) spin->SetText("1");
+}
+
+void TfrmBaseOpt::meMonth_DExit(TObject*)
+{
+    const int day = IntegerOf(meMonth_D->Text());
+    if (day <= 0) meMonth_D->SetText("1");
+    else if (day >= 32) meMonth_D->SetText("31");
+}
+
+void TfrmBaseOpt::sePeriodHourExit(TObject* sender)
+{
+    auto* spin = dynamic_cast<TQvSpinEdit*>(sender);
+    if (spin == nullptr) return;
+    const int value = IntegerOf(spin->Text());
+    if (value <= 0) spin->SetText("0");
+    else if (value > spin->MaxValue()) spin->SetText(IntToStr(spin->MaxValue()));
+}
+
+void TfrmBaseOpt::edEveryHourExit(TObject*)
+{
+    if (StrToFloatDefault(TrimText(edEveryHour->Text()), 0.0) <= 0.0) edEveryHour->SetText("1");
+}
+
+void TfrmBaseOpt::edEveryHourKeyPress(TObject*, char& key)
+{
+    const std::string text = edEveryHour->Text();
+    if (key == '\b' || (key >= '0' && key <= '9')) return;
+    if (key == '.' && !text.empty() && text.find('.') == std::string::npos) return;
+    key = '\0';
+}
+
+void TfrmBaseOpt::meEndDateExit(TObject*)
+{
+    if (!rbCycleRang_3->Checked()) return;
+    checkFailed_ = false;
+    const std::string start = ToStorageDate(meStartDate->Text(), false, "");
+    const std::string end = ToStorageDate(meEndDate->Text(), false, "");
+    // Dates compare as "yyyymmdd", whatever order the person reads them in.
+    if (!end.empty() && !start.empty() && end < start) {
+        ShowMessageString("E;100082;" + rbCycleRang_3->Caption() + ";" + lblStartDate->Caption());
+        if (meEndDate->CanFocus()) meEndDate->SetFocus();
+        // After the focus moved: arriving at a date field clears the flag.
+        checkFailed_ = true;
+    }
+}
+
+void TfrmBaseOpt::tsPeriodOptionShow(TObject*)
+{
+    if (Width() < 538) SetWidth(538);
+    if (Height() < 424) SetHeight(424);
+}
+
+void TfrmBaseOpt::NormalisePeriodEditors()
+{
+    for (TQvSpinEdit* spin : {meDay, meWeek, meMonth_M1, meMonth_M2, meCycleRang_2}) meDayExit(spin);
+    meMonth_DExit(meMonth_D);
+    sePeriodHourExit(sePeriodHour);
+    sePeriodHourExit(sePeriodMin);
+}
+
+}  // namespace qvn

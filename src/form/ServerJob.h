@@ -1,0 +1,36 @@
+#pragma once
+// The job array a program's server library receives from Execute, built from
+// the run's fields: twelve elements (0..11) for ordinary programs, seven
+// (0..6) for program type "B". See docs/server-program.md.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/Variant.h"
+
+namespace qvn {
+
+struct ServerJobFields {
+    std::string Ticket;
+    std::string Extra;
+    std::string CompanyCode;
+    std::string UserID;
+    std::string CompanyDB;
+    Variant Values;  // the values array of the job parameters
+    int32_t Mode = 1;
+    std::string ProgramType;
+    int32_t ProductID = 0;
+    bool CaptionsRequested = false;
+    std::string UICodePage;
+};
+
+Variant BuildServerJob(const ServerJobFields& fields);
+
+// The first eight characters of the ticket followed by "0001".
+std::string ServerJobNumber(std::string_view ticket);
+
+// "<ProgramID>S.so": the suite's "<ProgramID>S.DLL" under this platform's ending.
+std::string ServerProgramFileName(std::string_view programID);
+
+}  // namespace qvn
