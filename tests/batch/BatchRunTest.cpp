@@ -167,14 +167,17 @@ TEST_F(BatchFormTest, ALocalRunGoesThroughTheServerLibraryAndItsFailuresTakeTheF
         robot.Click(form->btnQuery);
 
         EXPECT_EQ(CallCount("ExecSvrDLL"), 0u);
-        if (!c.removeLibrary)
+        if (!c.removeLibrary) {
             EXPECT_EQ(program->LastJob(), "[W\"20240301091500\", W\"C01\", W\"ADMIN\", [1..3: W\"月结\", W\"N\", W\"\"], "
                                           "W\"QVNDB\", W\"202403010001\", " + std::to_string(form->ProductID()) + "]");
+        }
         EXPECT_EQ(form->noticeWrites, c.succeeds ? 1 : 0);
         ASSERT_NE(robot.LastDialog(), nullptr);
         EXPECT_EQ(robot.LastDialog()->DlgType, c.succeeds ? mtInformation : mtError);
         EXPECT_EQ(CallCount("UpdateStatus1"), 1u);
-        if (c.status) EXPECT_EQ(LastStatusText(), c.status);
+        if (c.status) {
+            EXPECT_EQ(LastStatusText(), c.status);
+        }
         EXPECT_EQ(form->ExitCode(), 1);
         EXPECT_TRUE(form->btnQuery->Enabled());
         FreeComponent(form);
