@@ -118,7 +118,8 @@ TEST_F(SchemeRoundTripTest, EveryKindOfValueComesBackAsSaved)
         Open(form, "月末");
         Snapshot restored = Take(form);
         if (c.style == sp_Discrete || !c.userChoice) {
-            // A list keeps no range: the range edits stay as they were.
+            // A list keeps no range: the range edits stay as they were (cleared).
+            EXPECT_EQ(restored.begin + restored.end, "");
             restored.begin = saved.begin;
             restored.end = saved.end;
         }
@@ -465,12 +466,18 @@ TEST_F(SchemeFormTest, ARefusedRenameKeepsTheNameAndShowsWhy)
 {
     PutScheme("a", "", "");
     auto* form = SchemeForm();
-    schemes.Refuse("ChangeConName", "locked");
-    robot.ExpectErrorDialog(Boxed("更改方案名失败!\r\nlocked"));
-    AnsiString s = "c";
-    form->lstConditionEdited(form->lstCondition, ItemNamed(form, "a"), s);
-    EXPECT_EQ(s, "a");
-    ASSERT_NE(schemes.Find("a", "ADMIN", "VKLB58"), nullptr);
+    for (const char* text : {"locked", "connection lost"}) {
+        if (std::string(text) == "locked")
+            schemes.Refuse("ChangeConName", text);
+        else
+            appServer->Raise("ChangeConName", text);
+        robot.ExpectErrorDialog(Boxed(std::string("更改方案名失败!\r\n") + text));
+        AnsiString s = "c";
+        form->lstConditionEdited(form->lstCondition, ItemNamed(form, "a"), s);
+        EXPECT_EQ(s, "a");
+        ASSERT_NE(schemes.Find("a", "ADMIN", "VKLB58"), nullptr);
+    }
+    EXPECT_EQ(*form->StoredSchemeName(ItemNamed(form, "a")), "a");
 }
 
 // A name the data code page holds but the interface's cannot give back
