@@ -6,6 +6,7 @@
 #include "controls/DBLabel.h"
 #include "form/MakeComponent.h"
 #include "platform/AsciiText.h"
+#include "platform/Edition.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Button.h"
 #include "vcl/GroupBox.h"
@@ -71,6 +72,7 @@ bool TfrmBaseBatch::InitForm(const Variant& params)
 
 bool TfrmBaseBatch::ReadDirectRunLock()
 {
+    if constexpr (kBasicEdition) return false;
     try {
         Variant answer;
         if (!CheckMaster("ADMMB", "11", VarArrayOf({Variant(UpperCaseAscii(programID_))}), answer, false)) return false;

@@ -33,7 +33,7 @@ public:
 
     bool ShowDoneMessage() const { return showDoneMessage_; }
     bool Running() const { return running_; }
-    // The direct-processing lock of the program master.
+    // The direct-processing lock of the program master (full edition only).
     bool DirectRunLocked() const { return directRunLocked_; }
 
     TBitCheckBox* chkLog = nullptr;
@@ -45,8 +45,8 @@ protected:
     bool GetParamCaptions(Variant& captions, int last) override;
     bool AutoRun(int mode) override;
 
-    // Where the completion notices of a successful direct run are written;
-    // the base writes none.
+    // Where the completion notices of a successful direct run are written
+    // (full edition only); the base writes none.
     virtual void WriteCompletionNotices() {}
 
     // The job on this computer through its server library; false when it did

@@ -15,6 +15,7 @@
 #include "form/ServerJob.h"
 #include "lang/CodeConverter.h"
 #include "platform/DateTime.h"
+#include "platform/Edition.h"
 #include "platform/Dispatch.h"
 #include "platform/OsUtils.h"
 #include "platform/ScopeExit.h"
@@ -80,7 +81,7 @@ void TfrmBaseBatch::RunDirectly()
         ReportStatus(ticket);
         return;
     }
-    WriteCompletionNotices();
+    if constexpr (!kBasicEdition) WriteCompletionNotices();
     if (showDoneMessage_) {
         const std::string text = LangMsg(kLangClass, "sOver", "处理完毕! ") +
                                  QvConverter()->DesignToUI(Variant(RunMessages())).ToString();
