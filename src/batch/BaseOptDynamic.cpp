@@ -9,6 +9,7 @@
 #include "controls/BitCheckBox.h"
 #include "controls/QvSpinEdit.h"
 #include "controls/SelectPnl.h"
+#include "form/MakeComponent.h"
 #include "platform/AsciiText.h"
 #include "platform/Format.h"
 #include "util/Fields.h"
@@ -24,12 +25,11 @@ namespace qvn {
 
 namespace {
 
+// Rule editors start disabled: the enabling rules decide once a rule is shown.
 template <typename T>
 T* Make(TComponent* owner, TWinControl* parent, const char* name)
 {
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
+    T* c = MakeComponent<T>(owner, parent, name);
     c->SetEnabled(false);
     return c;
 }

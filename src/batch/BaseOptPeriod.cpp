@@ -7,6 +7,7 @@
 #include "controls/GSpeedButton.h"
 #include "controls/QvRadioButton.h"
 #include "controls/QvSpinEdit.h"
+#include "form/MakeComponent.h"
 #include "form/StorageDate.h"
 #include "platform/AsciiText.h"
 #include "platform/Edition.h"
@@ -28,19 +29,10 @@ namespace qvn {
 
 namespace {
 
-template <typename T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name)
-{
-    T* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    return c;
-}
-
 TQvSpinEdit* MakeSpin(TComponent* owner, TWinControl* parent, const char* name, int min, int max, int length,
                       const char* text)
 {
-    auto* spin = Make<TQvSpinEdit>(owner, parent, name);
+    auto* spin = MakeComponent<TQvSpinEdit>(owner, parent, name);
     spin->SetMinValue(min);
     spin->SetMaxValue(max);
     spin->SetMaxLength(length);
@@ -50,7 +42,7 @@ TQvSpinEdit* MakeSpin(TComponent* owner, TWinControl* parent, const char* name, 
 
 TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char* name, std::initializer_list<const char*> items)
 {
-    auto* combo = Make<TComboBox>(owner, parent, name);
+    auto* combo = MakeComponent<TComboBox>(owner, parent, name);
     combo->SetStyle(csDropDownList);
     for (const char* item : items) combo->Items()->Add(item);
     combo->SetItemIndex(0);
@@ -85,37 +77,37 @@ void TfrmBaseOpt::BuildPeriodPage()
     for (TQvSpinEdit* spin : {sePeriodHour, sePeriodMin})
         spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::sePeriodHourExit>(this);
 
-    gbCycleStyle = Make<TGroupBox>(this, tsPeriodOption, "gbCycleStyle");
+    gbCycleStyle = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleStyle");
     gbCycleStyle->SetCaption("循环模式");
-    rdoEveryday = Make<TQvRadioButton>(this, gbCycleStyle, "rdoEveryday");
+    rdoEveryday = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryday");
     rdoEveryday->SetCaption("每天");
-    rdoEveryWeek = Make<TQvRadioButton>(this, gbCycleStyle, "rdoEveryWeek");
+    rdoEveryWeek = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryWeek");
     rdoEveryWeek->SetCaption("每周");
-    rdoEveryMonth = Make<TQvRadioButton>(this, gbCycleStyle, "rdoEveryMonth");
+    rdoEveryMonth = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryMonth");
     rdoEveryMonth->SetCaption("每月");
     if constexpr (!kBasicEdition) {
-        rbEveryHour = Make<TQvRadioButton>(this, gbCycleStyle, "rbEveryHour");
+        rbEveryHour = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rbEveryHour");
         rbEveryHour->SetCaption("每小时");
     }
     rdoEveryday->SetChecked(true);
 
-    pnDay = Make<TPanel>(this, gbCycleStyle, "pnDay");
+    pnDay = MakeComponent<TPanel>(this, gbCycleStyle, "pnDay");
     AddLabel(this, pnDay, "每");
     meDay = MakeSpin(this, pnDay, "meDay", 1, 999, 3, "1");
     AddLabel(this, pnDay, "天");
-    pnWeek = Make<TPanel>(this, gbCycleStyle, "pnWeek");
+    pnWeek = MakeComponent<TPanel>(this, gbCycleStyle, "pnWeek");
     AddLabel(this, pnWeek, " 重复于每");
     meWeek = MakeSpin(this, pnWeek, "meWeek", 1, 99, 2, "1");
     AddLabel(this, pnWeek, "周的");
     cboDayofWeek = MakeList(this, pnWeek, "cboDayofWeek", kWeekdays);
-    pnMonth = Make<TPanel>(this, gbCycleStyle, "pnMonth");
-    rdomonth_1 = Make<TQvRadioButton>(this, pnMonth, "rdomonth_1");
+    pnMonth = MakeComponent<TPanel>(this, gbCycleStyle, "pnMonth");
+    rdomonth_1 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_1");
     rdomonth_1->SetCaption("每");
     meMonth_M1 = MakeSpin(this, pnMonth, "meMonth_M1", 1, 99, 2, "1");
     AddLabel(this, pnMonth, "个月的");
     meMonth_D = MakeSpin(this, pnMonth, "meMonth_D", 1, 31, 2, "1");
     AddLabel(this, pnMonth, "日");
-    rdomonth_2 = Make<TQvRadioButton>(this, pnMonth, "rdomonth_2");
+    rdomonth_2 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_2");
     rdomonth_2->SetCaption("每");
     meMonth_M2 = MakeSpin(this, pnMonth, "meMonth_M2", 1, 99, 2, "1");
     AddLabel(this, pnMonth, "个月的");
@@ -123,9 +115,9 @@ void TfrmBaseOpt::BuildPeriodPage()
     cbo2Month_M2 = MakeList(this, pnMonth, "cbo2Month_M2", kWeekdays);
     rdomonth_1->SetChecked(true);
     if constexpr (!kBasicEdition) {
-        pnEveryHour = Make<TPanel>(this, gbCycleStyle, "pnEveryHour");
+        pnEveryHour = MakeComponent<TPanel>(this, gbCycleStyle, "pnEveryHour");
         AddLabel(this, pnEveryHour, "每隔");
-        edEveryHour = Make<TEdit>(this, pnEveryHour, "edEveryHour");
+        edEveryHour = MakeComponent<TEdit>(this, pnEveryHour, "edEveryHour");
         edEveryHour->SetMaxLength(6);
         AddLabel(this, pnEveryHour, "小时处理一次数据");
         edEveryHour->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::edEveryHourExit>(this);
@@ -141,24 +133,24 @@ void TfrmBaseOpt::BuildPeriodPage()
         spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meDayExit>(this);
     meMonth_D->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meMonth_DExit>(this);
 
-    gbCycleRang = Make<TGroupBox>(this, tsPeriodOption, "gbCycleRang");
+    gbCycleRang = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleRang");
     gbCycleRang->SetCaption("循环范围");
-    lblStartDate = Make<TLabel>(this, gbCycleRang, "lblStartDate");
+    lblStartDate = MakeComponent<TLabel>(this, gbCycleRang, "lblStartDate");
     lblStartDate->SetCaption("开始日期");
-    meStartDate = Make<TMaskEdit>(this, gbCycleRang, "meStartDate");
-    btnStartDate = Make<TF2Button>(this, gbCycleRang, "btnStartDate");
+    meStartDate = MakeComponent<TMaskEdit>(this, gbCycleRang, "meStartDate");
+    btnStartDate = MakeComponent<TF2Button>(this, gbCycleRang, "btnStartDate");
     btnStartDate->SetGlyphIndex(9);
     btnStartDate->SetF2Control(meStartDate);
-    rbCycleRang_1 = Make<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_1");
+    rbCycleRang_1 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_1");
     rbCycleRang_1->SetCaption("没有退出日期");
-    rbCycleRang_2 = Make<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_2");
+    rbCycleRang_2 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_2");
     rbCycleRang_2->SetCaption("在反复");
     meCycleRang_2 = MakeSpin(this, gbCycleRang, "meCycleRang_2", 1, 999, 3, "1");
     AddLabel(this, gbCycleRang, "次后退出");
-    rbCycleRang_3 = Make<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_3");
+    rbCycleRang_3 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_3");
     rbCycleRang_3->SetCaption("退出日期");
-    meEndDate = Make<TMaskEdit>(this, gbCycleRang, "meEndDate");
-    btnEndDate = Make<TF2Button>(this, gbCycleRang, "btnEndDate");
+    meEndDate = MakeComponent<TMaskEdit>(this, gbCycleRang, "meEndDate");
+    btnEndDate = MakeComponent<TF2Button>(this, gbCycleRang, "btnEndDate");
     btnEndDate->SetGlyphIndex(9);
     btnEndDate->SetF2Control(meEndDate);
     rbCycleRang_1->SetChecked(true);
@@ -170,7 +162,7 @@ void TfrmBaseOpt::BuildPeriodPage()
     meEndDate->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::meEndDateChange>(this);
     meEndDate->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::meEndDateExit>(this);
 
-    btnPreview = Make<TButton>(this, tsPeriodOption, "btnPreview");
+    btnPreview = MakeComponent<TButton>(this, tsPeriodOption, "btnPreview");
     btnPreview->SetCaption("预览");
     btnPreview->SetHint("以后几次运行的日期和条件");
     btnPreview->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnPreviewClick>(this);
