@@ -91,7 +91,9 @@ TEST(ServerProgramLoader, ALibraryThatCannotRunTheJobIsRefusedAndUnloaded)
         EXPECT_EQ(result.Outcome, c.outcome);
         EXPECT_FALSE(result.ErrorText.empty());
         EXPECT_TRUE(result.ResultText.Utf8().empty());
-        if (!c.path.empty()) EXPECT_FALSE(IsLoaded(c.path));
+        if (!c.path.empty()) {
+            EXPECT_FALSE(IsLoaded(c.path));
+        }
     }
     EXPECT_EQ(noController.Events(), (Events{"unloaded"}));
 }
