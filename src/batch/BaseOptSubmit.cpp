@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "batch/BaseOpt.h"
+#include "batch/JobTicket.h"
 #include "controls/BitCheckBox.h"
 #include "controls/QvRadioButton.h"
 #include "controls/QvSpinEdit.h"
@@ -115,15 +116,8 @@ void TfrmBaseOpt::SubmitJob()
     } catch (const std::exception& e) {
         failure = e.what();
     }
-    // A server that answers nothing has not queued the job.
-    if (!failure.empty() || SameTextAscii(ticket, "ERROR") || TrimText(ticket).empty()) {
-        std::string reason = failure;
-        try {
-            // The connection may be the very thing that failed.
-            if (server != nullptr) reason = server->Call("ErrorDescript").ToString();
-        } catch (const std::exception&) {
-        }
-        ShowMessageString("E;000013;" + reason);
+    if (!failure.empty() || !IsAcceptedTicket(ticket)) {
+        ShowMessageString("E;000013;" + RefusalReason(server, failure));
         return;
     }
     ShowMessageString((showSubmitNotice_ ? "I;000004;" : "I;-000004;") + ticket);

@@ -10,6 +10,10 @@ void TMessageHistory::AddCode(std::string_view code)
 
 void TMessageHistory::AddText(const std::string& text)
 {
+    if (inRun_ && seenRunTexts_.insert(text).second) {
+        runTexts_ += text;
+        runTexts_ += kEntrySep;
+    }
     if (!seenTexts_.insert(text).second) return;
     texts_ += text;
     texts_ += kEntrySep;
@@ -20,6 +24,13 @@ void TMessageHistory::Clear()
     codes_.clear();
     texts_.clear();
     seenTexts_.clear();
+}
+
+void TMessageHistory::BeginRun()
+{
+    inRun_ = true;
+    runTexts_.clear();
+    seenRunTexts_.clear();
 }
 
 }  // namespace qvn

@@ -24,10 +24,20 @@ public:
     void AddText(const std::string& text);
     void Clear();
 
+    // A run's own texts: every distinct text added since BeginRun, also one
+    // the form's history holds already, so a run's report names all it said.
+    // Clear leaves them alone; the next BeginRun starts them afresh.
+    void BeginRun();
+    void EndRun() { inRun_ = false; }
+    const std::string& RunTexts() const { return runTexts_; }
+
 private:
     std::string codes_;
     std::string texts_;
     std::unordered_set<std::string> seenTexts_;
+    bool inRun_ = false;
+    std::string runTexts_;
+    std::unordered_set<std::string> seenRunTexts_;
 };
 
 }  // namespace qvn
