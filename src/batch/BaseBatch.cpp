@@ -43,7 +43,9 @@ TfrmBaseBatch::TfrmBaseBatch(TComponent* owner) : TfrmBaseOpt(owner)
 void TfrmBaseBatch::InitProgram()
 {
     TfrmBaseOpt::InitProgram();
-    programType_ = "B";
+    // assign(count, char): g++ 12 misreads the one-character literal copy as
+    // an overlapping memcpy (-Wrestrict) once it is inlined here.
+    programType_.assign(1, 'B');
     baseParamCount_ = 2;  // the log option and the print date
     showDoneMessage_ = true;
 }
