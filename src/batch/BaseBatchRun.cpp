@@ -12,7 +12,7 @@
 
 #include "batch/BaseBatch.h"
 #include "batch/JobTicket.h"
-#include "form/ServerJob.h"
+#include "platform/ServerJob.h"
 #include "lang/CodeConverter.h"
 #include "platform/DateTime.h"
 #include "platform/Edition.h"

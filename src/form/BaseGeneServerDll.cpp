@@ -11,7 +11,7 @@
 
 #include "config/ZentorIni.h"
 #include "form/BaseGene.h"
-#include "form/ServerJob.h"
+#include "platform/ServerJob.h"
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/Dispatch.h"

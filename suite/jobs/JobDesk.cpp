@@ -1,6 +1,6 @@
 #include "JobDesk.h"
 
-#include "JobArray.h"
+#include "platform/ServerJob.h"
 #include "JobErrors.h"
 #include "JobExecution.h"
 #include "JobRequest.h"
@@ -103,7 +103,7 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
                                              now + setup_.RunLimitMs + setup_.LeaseGraceMs);
     if (!claimed) fail("The job " + ticket + " is not waiting for direct processing");
 
-    TJobArrayFields fields;
+    ServerJobFields fields;
     fields.Ticket = found->Record.Ticket;
     fields.Extra = extra;
     fields.CompanyCode = found->Record.CompanyCode;
@@ -114,7 +114,8 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
     fields.ProgramType = programType;
     fields.JobNumber = jobNumber;
     fields.ProductID = productID;
-    const TRunOutcome outcome = TJobExecution(setup_, *store_).RunDirect(*claimed, BuildJobArray(fields));
+    fields.UICodePage = kQueuedRunCodePage;
+    const TRunOutcome outcome = TJobExecution(setup_, *store_).RunDirect(*claimed, BuildServerJob(fields));
     if (!outcome.Succeeded) fail(outcome.Text);
     lastError_.clear();
 }

@@ -2,26 +2,27 @@
 
 #include <cstdio>
 
-#include "JobArray.h"
 #include "JobZone.h"
 #include "RunPlan.h"
 #include "VariantBytes.h"
 #include "platform/Exceptions.h"
+#include "platform/ServerJob.h"
 
 namespace qvn {
 
 Variant TJobExecution::QueuedJobArray(const TStoredJob& job, const Variant& values) const
 {
-    TJobArrayFields fields;
+    ServerJobFields fields;
     fields.Ticket = job.Record.Ticket;
     fields.CompanyCode = job.Record.CompanyCode;
     fields.UserID = job.Record.UserID;
     fields.CompanyDB = job.Record.CompanyDB;
     fields.Values = values;
     fields.ProgramType = job.Record.ProgramType;
-    fields.JobNumber = JobNumberOfRun(job.Record.Ticket, job.RunNo);
+    fields.JobNumber = ServerJobNumber(job.Record.Ticket, job.RunNo);
     fields.ProductID = setup_.ProductID;
-    return BuildJobArray(fields);
+    fields.UICodePage = kQueuedRunCodePage;
+    return BuildServerJob(fields);
 }
 
 void TJobExecution::Record(const TStoredJob& claimed, const TRunOutcome& outcome, const std::optional<TNextRun>& next)

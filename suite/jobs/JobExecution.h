@@ -11,6 +11,10 @@
 
 namespace qvn {
 
+// The user-interface code page a server-side run reports to its program: the
+// server has no user interface, and its texts are stored in code page 936.
+inline constexpr const char* kQueuedRunCodePage = "936";
+
 // Claims of one run after which it is no longer taken again: its worker
 // stopped during the run each time.
 inline constexpr int kMaxRunAttempts = 3;

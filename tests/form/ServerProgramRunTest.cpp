@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "form/FormFixture.h"
-#include "form/ServerJob.h"
+#include "platform/ServerJob.h"
 #include "support/ServerProgramDouble.h"
 
 namespace qvn::test {
@@ -45,6 +45,7 @@ TEST(ServerJob, ArraysByProgramType)
     }
     // A short ticket keeps what it has.
     EXPECT_EQ(ServerJobNumber("ERR"), "ERR0001");
+    EXPECT_EQ(ServerJobNumber("00000042ABC", 12), "000000420012");  // a later run of a periodic job
     EXPECT_EQ(ServerProgramFileName("VKLB58"), "VKLB58S.so");
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The job array a program's server library receives from Execute, built from
 // the run's fields: twelve elements (0..11) for ordinary programs, seven
-// (0..6) for program type "B". See docs/server-program.md.
+// (0..6) for program type "B". One builder for the program form's in-process
+// run and the application server's workers. See docs/server-program.md.
 
 #include <cstdint>
 #include <string>
@@ -19,7 +20,8 @@ struct ServerJobFields {
     std::string CompanyDB;
     Variant Values;  // the values array of the job parameters
     int32_t Mode = 1;
-    std::string ProgramType;
+    std::string ProgramType;  // read without regard to case
+    std::string JobNumber;    // empty: the ticket's first run (ServerJobNumber)
     int32_t ProductID = 0;
     bool CaptionsRequested = false;
     std::string UICodePage;
@@ -27,8 +29,9 @@ struct ServerJobFields {
 
 Variant BuildServerJob(const ServerJobFields& fields);
 
-// The first eight characters of the ticket followed by "0001".
-std::string ServerJobNumber(std::string_view ticket);
+// The first eight characters of the ticket followed by the run number in four
+// digits ("0001" for the first run).
+std::string ServerJobNumber(std::string_view ticket, int runNo = 1);
 
 // "<ProgramID>S.so": the suite's "<ProgramID>S.DLL" under this platform's ending.
 std::string ServerProgramFileName(std::string_view programID);

@@ -1,5 +1,6 @@
-#include "form/ServerJob.h"
+#include "platform/ServerJob.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "platform/AsciiText.h"
@@ -17,9 +18,11 @@ Variant ArrayOf(std::initializer_list<Variant> items)
 
 }  // namespace
 
-std::string ServerJobNumber(std::string_view ticket)
+std::string ServerJobNumber(std::string_view ticket, int runNo)
 {
-    return std::string(ticket.substr(0, 8)) + "0001";
+    char run[16];
+    std::snprintf(run, sizeof run, "%04d", runNo);
+    return std::string(ticket.substr(0, 8)) + run;
 }
 
 std::string ServerProgramFileName(std::string_view programID)
@@ -30,7 +33,7 @@ std::string ServerProgramFileName(std::string_view programID)
 Variant BuildServerJob(const ServerJobFields& f)
 {
     const std::string programType = UpperCaseAscii(f.ProgramType);
-    const std::string jobNumber = ServerJobNumber(f.Ticket);
+    const std::string jobNumber = f.JobNumber.empty() ? ServerJobNumber(f.Ticket) : f.JobNumber;
     if (programType == "B")
         return ArrayOf({Variant(f.Ticket), Variant(f.CompanyCode), Variant(f.UserID), f.Values, Variant(f.CompanyDB),
                         Variant(jobNumber), Variant(f.ProductID)});
