@@ -4,6 +4,7 @@
 // jobs. The clock is pinned, so the times
 // the header carries are known.
 
+#include <initializer_list>
 #include <string>
 
 #include "batch/BaseOpt.h"
@@ -16,6 +17,15 @@
 #include "vcl/PageControl.h"
 
 namespace qvn::test {
+
+// An array with bounds 1..n, as the form builds its header, captions and values.
+inline Variant OneBased(std::initializer_list<Variant> items)
+{
+    Variant array = VarArrayCreate(1, static_cast<int>(items.size()));
+    int i = 1;
+    for (const Variant& item : items) array[i++] = item;
+    return array;
+}
 
 inline TDateTime PinnedNow() { return EncodeDate(2024, 3, 1) + EncodeTime(9, 15, 0, 0).Value; }
 

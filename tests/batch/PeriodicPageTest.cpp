@@ -19,14 +19,6 @@ namespace {
 
 // The pinned clock stands at Friday 1 March 2024, 09:15.
 
-Variant OneBased(std::initializer_list<Variant> items)
-{
-    Variant array = VarArrayCreate(1, static_cast<int>(items.size()));
-    int i = 1;
-    for (const Variant& item : items) array[i++] = item;
-    return array;
-}
-
 Variant At(int y, int m, int d, int hh, int mm) { return Variant(EncodeDate(y, m, d) + EncodeTime(hh, mm, 0, 0).Value); }
 
 Variant Range(const char* from, const char* to) { return VarArrayOf({Variant("\x04"), Variant(from), Variant(to)}); }

@@ -12,15 +12,6 @@
 namespace qvn::test {
 namespace {
 
-// An array with bounds 1..n, as the form builds its header, captions and values.
-Variant OneBased(std::initializer_list<Variant> items)
-{
-    Variant array = VarArrayCreate(1, static_cast<int>(items.size()));
-    int i = 1;
-    for (const Variant& item : items) array[i++] = item;
-    return array;
-}
-
 Variant At(int y, int m, int d, int hh, int mm, int ss)
 {
     return Variant(EncodeDate(y, m, d) + EncodeTime(hh, mm, ss, 0).Value);
