@@ -24,18 +24,6 @@
 
 namespace qvn {
 
-namespace {
-
-template <typename T>
-T* Make(TComponent* owner, TWinControl* parent, const char* name)
-{
-    T* c = MakeComponent<T>(owner, parent, name);
-    c->SetEnabled(false);
-    return c;
-}
-
-}  // namespace
-
 RuleEditors TfrmBaseOpt::RuleEditorSet() const
 {
     return RuleEditors{pnEdit,
@@ -54,7 +42,7 @@ void TfrmBaseOpt::BuildDynamicFields()
     auto* label = new TLabel(this);
     label->SetParent(gbDynamicFields);
     label->SetCaption("   条件:");
-    cbocondition = Make<TComboBox>(this, gbDynamicFields, "cbocondition");
+    cbocondition = MakeDisabled<TComboBox>(this, gbDynamicFields, "cbocondition");
     cbocondition->SetStyle(csDropDownList);
     cbocondition->SetEnabled(true);
     cbocondition->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::cboconditionChange>(this);
@@ -64,10 +52,10 @@ void TfrmBaseOpt::BuildDynamicFields()
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleFieldChange>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleFieldEnter>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleSpinExit>(this)};
-    pnEdit = Make<TPanel>(this, gbDynamicFields, "pnEdit");
+    pnEdit = MakeDisabled<TPanel>(this, gbDynamicFields, "pnEdit");
     pnEdit->SetEnabled(true);
     const SideEditors single = BuildSideEditors(this, pnEdit, {"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期", events);
-    pnSp = Make<TPanel>(this, gbDynamicFields, "pnSp");
+    pnSp = MakeDisabled<TPanel>(this, gbDynamicFields, "pnSp");
     pnSp->SetEnabled(true);
     pnSp->SetVisible(false);
     const SideEditors from =

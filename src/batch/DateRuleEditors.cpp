@@ -5,7 +5,6 @@
 
 #include "controls/BitCheckBox.h"
 #include "controls/QvSpinEdit.h"
-#include "form/MakeComponent.h"
 #include "platform/AsciiText.h"
 #include "platform/Format.h"
 #include "util/Fields.h"
@@ -17,14 +16,6 @@
 namespace qvn {
 
 namespace {
-
-template <typename T>
-T* MakeDisabled(TComponent* owner, TWinControl* parent, const char* name)
-{
-    T* c = MakeComponent<T>(owner, parent, name);
-    c->SetEnabled(false);
-    return c;
-}
 
 void AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/DateRule.h"
+#include "form/MakeComponent.h"
 #include "vcl/Event.h"
 
 namespace qvn {
@@ -19,6 +20,15 @@ class TObject;
 class TPanel;
 class TQvSpinEdit;
 class TWinControl;
+
+// A named rule editor, disabled until the enabling rules decide.
+template <typename T>
+T* MakeDisabled(TComponent* owner, TWinControl* parent, const char* name)
+{
+    T* c = MakeComponent<T>(owner, parent, name);
+    c->SetEnabled(false);
+    return c;
+}
 
 // The editors of one side of a rule.
 struct SideEditors {

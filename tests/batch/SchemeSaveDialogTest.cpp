@@ -111,18 +111,17 @@ TEST_F(SchemeDialogTest, OkChecksTheNameBeforeClosing)
         bool exists;
         bool validatorDown;
         TModalResult replaceAnswer;  // mrNone: no question expected
-        Variant answer;              // Empty: the dialog stays open
+        bool closes;                 // else the dialog stays open on the name
+        bool replace;
         const char* boxText;         // the error box shown, if any
     };
     const Case cases[] = {
-        {"empty", "", false, false, mrNone, Variant(), "方案名不可空白!"},
-        {"blanks", "   ", false, false, mrNone, Variant(), "方案名不可空白!"},
-        {"new, kept as typed", "  月结", false, false, mrNone,
-         VarArrayOf({Variant("  月结"), Variant("sp01,ed02, ed03,ed04,ed05"), Variant(false)}), nullptr},
-        {"existing, replaced", "月结", true, false, mrOk,
-         VarArrayOf({Variant("月结"), Variant("sp01,ed02, ed03,ed04,ed05"), Variant(true)}), nullptr},
-        {"existing, kept", "月结", true, false, mrCancel, Variant(), nullptr},
-        {"validator down", "月结", false, true, mrNone, Variant(), "validator down"},
+        {"empty", "", false, false, mrNone, false, false, "方案名不可空白!"},
+        {"blanks", "   ", false, false, mrNone, false, false, "方案名不可空白!"},
+        {"new, kept as typed", "  月结", false, false, mrNone, true, false, nullptr},
+        {"existing, replaced", "月结", true, false, mrOk, true, true, nullptr},
+        {"existing, kept", "月结", true, false, mrCancel, false, false, nullptr},
+        {"validator down", "月结", false, true, mrNone, false, false, "validator down"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,8 +136,10 @@ TEST_F(SchemeDialogTest, OkChecksTheNameBeforeClosing)
             NameAndConfirm(dialog, c.typed);
             nameFocused = dialog.ActiveControl() == dialog.edConName;
         });
-        EXPECT_EQ(answer, c.answer.IsEmpty() ? Cancelled() : c.answer);
-        if (c.answer.IsEmpty()) {
+        const Variant expected =
+            c.closes ? VarArrayOf({Variant(c.typed), Variant(form->DateFields()), Variant(c.replace)}) : Cancelled();
+        EXPECT_EQ(answer, expected);
+        if (!c.closes) {
             EXPECT_TRUE(nameFocused);
         }
         const bool asked = c.boxText != nullptr || c.replaceAnswer != mrNone;
