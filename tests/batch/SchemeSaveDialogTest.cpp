@@ -32,7 +32,7 @@ protected:
         label->SetParent(form->tsOption1);
         label->SetFocusControl(labelled);
         label->SetCaption("到期日");
-        MakeEdit<TQvEdit>(form, "ed04")->SetCaption("付款日");
+        MakeEdit<TQvEdit>(form, "ed04")->SetLabelCaption("付款日");
         MakeEdit<TEdit>(form, "ed05");
         form->SetDateFields("sp01,ed02, ed03,ed04,ed05");
         return form;
