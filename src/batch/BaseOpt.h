@@ -30,6 +30,7 @@ class TQvRadioButton;
 class TQvSpinEdit;
 class TSpeedButton;
 class TStringList;
+struct RuleEditors;
 
 class TfrmBaseOpt : public TfrmBaseGene {
     QVN_CLASS_INFO()
@@ -194,6 +195,9 @@ public:
     void ruleFieldChange(TObject* sender);  // spin edits and unit combos
     void ruleFieldEnter(TObject* sender);
     void ruleSpinExit(TObject* sender);
+    // The job parameters' [caption, control name] pairs (bounds 1 to
+    // ParamCount, the job's own filled); Empty when there are none.
+    Variant ParamCaptionArray();
     // The rule strings, item k of cbocondition with rule k.
     std::vector<std::string> DateRules() const;
 
@@ -248,6 +252,8 @@ protected:
     void BuildRuleList();
     void LoadSelectedRule();
     void ApplyRuleEnabling();
+    // The rule editors of the periodic page as one set.
+    RuleEditors RuleEditorSet() const;
     void ShowCyclePanel(TPanel* panel);
     void RestyleCycle();
     // The page's editors as their exit checks leave them.

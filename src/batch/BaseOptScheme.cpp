@@ -4,11 +4,12 @@
 #include <exception>
 
 #include "batch/BaseOpt.h"
+#include "batch/GeneConditionCF.h"
 #include "platform/AsciiText.h"
 
 namespace qvn {
 
-Variant TfrmBaseOpt::AskSchemeSave() { return Variant(); }
+Variant TfrmBaseOpt::AskSchemeSave() { return AskSchemeName(*this); }
 
 void TfrmBaseOpt::btnInsertClick(TObject* sender)
 {

@@ -56,8 +56,9 @@ public:
     TEdit* ed02;
     int closes = 0;
     int receiverEdits = 0;
-    // What the scheme save dialog answers.
+    // What the scheme save dialog answers, unless the real dialog is asked.
     Variant schemeAnswer;
+    bool realSchemeDialog = false;
 
 protected:
     void InitProgram() override
@@ -81,7 +82,7 @@ protected:
         return true;
     }
     void EditReceivers() override { ++receiverEdits; }
-    Variant AskSchemeSave() override { return schemeAnswer; }
+    Variant AskSchemeSave() override { return realSchemeDialog ? TfrmBaseOpt::AskSchemeSave() : schemeAnswer; }
 };
 
 inline Variant GrantedRights()

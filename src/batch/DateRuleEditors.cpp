@@ -1,0 +1,172 @@
+#include "batch/DateRuleEditors.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "controls/BitCheckBox.h"
+#include "controls/QvSpinEdit.h"
+#include "platform/AsciiText.h"
+#include "platform/Format.h"
+#include "util/Fields.h"
+#include "vcl/ComboBox.h"
+#include "vcl/Label.h"
+#include "vcl/Panel.h"
+#include "vcl/Strings.h"
+
+namespace qvn {
+
+namespace {
+
+void AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
+{
+    auto* label = new TLabel(owner);
+    label->SetParent(parent);
+    label->SetCaption(caption);
+}
+
+TQvSpinEdit* MakeSpin(TComponent* owner, TWinControl* parent, const char* name, int limit, int maxLength)
+{
+    auto* spin = MakeDisabled<TQvSpinEdit>(owner, parent, name);
+    spin->SetMinValue(-limit);
+    spin->SetMaxValue(limit);
+    spin->SetMaxLength(maxLength);
+    spin->SetText("0");
+    return spin;
+}
+
+TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char* name, std::initializer_list<const char*> items)
+{
+    auto* combo = MakeDisabled<TComboBox>(owner, parent, name);
+    combo->SetStyle(csDropDownList);
+    for (const char* item : items) combo->Items()->Add(item);
+    return combo;
+}
+
+void EnableSide(const SideEditors& e, char kind, bool toSide)
+{
+    const bool on = e.check->Checked();
+    e.offset->SetEnabled(on);
+    if (kind == 'M') {
+        e.unit->SetEnabled(false);
+        e.mode->SetEnabled(false);
+        e.days->SetEnabled(false);
+        if (toSide) e.unit->SetItemIndex(1);
+        return;
+    }
+    e.unit->SetEnabled(on);
+    e.mode->SetEnabled(on);
+    e.days->SetEnabled(on && e.mode->ItemIndex() == 0);
+}
+
+}  // namespace
+
+SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideNames& names, const char* caption,
+                             const RuleEditorEvents& events)
+{
+    SideEditors e;
+    e.check = MakeComponent<TBitCheckBox>(owner, parent, names.check);
+    e.check->SetCaption(caption);
+    AddLabel(owner, parent, "=预定运行日");
+    e.offset = MakeSpin(owner, parent, names.offset, kRuleOffsetLimit, 3);
+    e.unit = MakeList(owner, parent, names.unit, {"周", "月"});
+    e.mode = MakeList(owner, parent, names.mode, {"加/减", "第一天", "最后一天"});
+    e.days = MakeSpin(owner, parent, names.days, kRuleDaysLimit, 4);
+    AddLabel(owner, parent, "天");
+
+    e.check->OnClick = events.checkClick;
+    e.mode->OnChange = events.modeChange;
+    for (TWinControl* c : std::initializer_list<TWinControl*>{e.offset, e.unit, e.mode, e.days})
+        c->OnEnter = events.fieldEnter;
+    e.offset->OnChange = events.fieldChange;
+    e.days->OnChange = events.fieldChange;
+    e.unit->OnChange = events.fieldChange;
+    // Both spins: a days field left empty or at "-" would otherwise go into the rule.
+    e.offset->OnExit = events.spinExit;
+    e.days->OnExit = events.spinExit;
+    return e;
+}
+
+DateRuleSide ReadSide(const SideEditors& e)
+{
+    return DateRuleSide{e.check->Checked(), e.offset->Text(), std::max(0, e.unit->ItemIndex()),
+                        std::max(0, e.mode->ItemIndex()), e.days->Text()};
+}
+
+void ShowSide(const SideEditors& e, const DateRuleSide& side)
+{
+    e.check->SetChecked(side.Active);
+    e.offset->SetText(side.Offset);
+    e.unit->SetItemIndex(side.Unit);
+    e.mode->SetItemIndex(side.Mode);
+    e.days->SetText(side.Days);
+}
+
+void ShowRulePanel(const RuleEditors& editors, bool range)
+{
+    editors.rangePanel->SetVisible(range);
+    editors.singlePanel->SetVisible(!range);
+}
+
+void ShowRule(const RuleEditors& editors, const DateRule& rule)
+{
+    if (rule.Range) {
+        ShowSide(editors.from, rule.From);
+        ShowSide(editors.to, rule.To);
+    } else {
+        ShowSide(editors.single, rule.From);
+    }
+    ShowRulePanel(editors, rule.Range);
+}
+
+DateRule ReadRule(const RuleEditors& editors, DateRule stored)
+{
+    if (stored.Range) {
+        stored.From = ReadSide(editors.from);
+        stored.To = ReadSide(editors.to);
+    } else {
+        stored.From = ReadSide(editors.single);
+    }
+    return stored;
+}
+
+void EnableRule(const RuleEditors& editors, char kind)
+{
+    EnableSide(editors.single, kind, false);
+    EnableSide(editors.from, kind, false);
+    EnableSide(editors.to, kind, true);
+}
+
+void ResetRuleCombos(const RuleEditors& editors)
+{
+    for (const SideEditors* side : {&editors.single, &editors.from, &editors.to}) {
+        side->unit->SetItemIndex(0);
+        side->mode->SetItemIndex(0);
+    }
+}
+
+void CheckRuleSpin(TObject* sender)
+{
+    auto* spin = dynamic_cast<TQvSpinEdit*>(sender);
+    int n = 0;
+    if (spin != nullptr && (!TryStrToInt(TrimText(spin->Text()), n) || n == 0)) spin->SetText("0");
+}
+
+bool IsFrameworkDate(const std::string& name)
+{
+    for (const char* own : {"edPrintDate", "edDate", "meStartDate", "meEndDate"})
+        if (name == own) return true;
+    return false;
+}
+
+std::vector<std::string> ListNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    const int n = CountFields(list, ",");
+    for (int i = 1; i <= n; ++i) {
+        const std::string name = TrimText(GetField(list, ",", i));
+        if (!name.empty()) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace qvn

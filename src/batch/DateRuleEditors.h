@@ -1,0 +1,98 @@
+#pragma once
+// The controls that edit one dynamic date rule, shared by every editor of
+// such rules (the periodic page, the scheme save dialog): one set of
+// controls for a single date, two for a range, showing the rule of the
+// condition the editor has chosen.
+
+#include <string>
+#include <vector>
+
+#include "batch/DateRule.h"
+#include "form/MakeComponent.h"
+#include "vcl/Event.h"
+
+namespace qvn {
+
+class TBitCheckBox;
+class TComboBox;
+class TComponent;
+class TObject;
+class TPanel;
+class TQvSpinEdit;
+class TWinControl;
+
+// A named rule editor, disabled until the enabling rules decide.
+template <typename T>
+T* MakeDisabled(TComponent* owner, TWinControl* parent, const char* name)
+{
+    T* c = MakeComponent<T>(owner, parent, name);
+    c->SetEnabled(false);
+    return c;
+}
+
+// The editors of one side of a rule.
+struct SideEditors {
+    TBitCheckBox* check = nullptr;
+    TQvSpinEdit* offset = nullptr;
+    TComboBox* unit = nullptr;
+    TComboBox* mode = nullptr;
+    TQvSpinEdit* days = nullptr;
+};
+
+// The component names of one side's editors.
+struct SideNames {
+    const char* check;
+    const char* offset;
+    const char* unit;
+    const char* mode;
+    const char* days;
+};
+
+// Where the editors report: the check box's click, the mode combo's change,
+// a field's change, entering a field, and leaving a spin edit.
+struct RuleEditorEvents {
+    TNotifyEvent checkClick;
+    TNotifyEvent modeChange;
+    TNotifyEvent fieldChange;
+    TNotifyEvent fieldEnter;
+    TNotifyEvent spinExit;
+};
+
+// The single-date panel and the range panel with their editors.
+struct RuleEditors {
+    TPanel* singlePanel = nullptr;
+    TPanel* rangePanel = nullptr;
+    SideEditors single;
+    SideEditors from;
+    SideEditors to;
+};
+
+// Builds one side onto parent, owned by owner: all editors disabled (the
+// enabling rules decide once a rule is shown) except the check box, both
+// spin edits (the days' included) with the exit check of spinExit.
+SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideNames& names, const char* caption,
+                             const RuleEditorEvents& events);
+
+DateRuleSide ReadSide(const SideEditors& e);
+void ShowSide(const SideEditors& e, const DateRuleSide& side);
+
+// Shows the rule in the editors (the panel of its shape visible).
+void ShowRule(const RuleEditors& editors, const DateRule& rule);
+// The stored rule with the sides the editors show.
+DateRule ReadRule(const RuleEditors& editors, DateRule stored);
+// Enables each side's editors as its check box and mode ask, for a rule of kind.
+void EnableRule(const RuleEditors& editors, char kind);
+// Shows the panel of the rule's shape.
+void ShowRulePanel(const RuleEditors& editors, bool range);
+// The six unit and mode combos back on their first item.
+void ResetRuleCombos(const RuleEditors& editors);
+
+// The exit check of a rule spin edit: anything but a non-zero number becomes "0".
+void CheckRuleSpin(TObject* sender);
+
+// The framework's own date editors, which take no rules.
+bool IsFrameworkDate(const std::string& name);
+// The trimmed, non-empty names of a comma-separated list.
+std::vector<std::string> ListNames(const std::string& list);
+
+}  // namespace qvn
