@@ -1,9 +1,11 @@
 #include "host/MainBlock.h"
 
+#include "host/DLLBTCtrller.h"
+#include "host/ProgramFormAdapter.h"
+#include "job/VKLB58CF.h"
+
 namespace qvn {
 
-// The job form is not part of the module yet, so frmBaseBatchClass stays
-// unbound and InitForm answers with the internal error.
-void RunMainBlock() {}
+void RunMainBlock() { frmBaseBatchClass = &TProgramFormAdapter::Create<TfrmVKLB58>; }
 
 }  // namespace qvn

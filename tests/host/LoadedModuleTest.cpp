@@ -9,6 +9,7 @@
 #include "VKLB58C/Controller.h"
 #include "host/ShellHost.h"
 #include "platform/Exceptions.h"
+#include "support/Robot.h"
 #include "support/VariantPrinting.h"
 
 namespace qvn::test {
@@ -101,22 +102,21 @@ TEST_P(LoadedController, NotificationsCarryTheControllerAsSender)
     EXPECT_EQ(shell.received.size(), 5u);
 }
 
-TEST_P(LoadedController, InitFormRaisesTheInternalErrorUntilAFormIsBound)
+TEST_P(LoadedController, InitFormMakesTheJobFormWhichRefusesALoginItCannotUse)
 {
-    // Host parameter arrays of every shape meet the same error: the form class is checked first.
+    // Without a server manager no host parameter array gets the form started; the
+    // shell hears a refusal, never an exception, and one form is made for them all.
+    Robot robot;
     for (const Variant& params : {VarArrayOf({"ADMIN", "C01", "ERPDB", 0, "shell"}), VarArrayOf({"ADMIN"}),
                                   Variant::Null(), Variant(), Variant(42)}) {
-        try {
-            controller->InitForm(params);
-            ADD_FAILURE() << "no error for " << VarDebugText(params);
-        } catch (const Exception& e) {
-            // The module's exception class is recognised across the boundary.
-            EXPECT_EQ(e.Message(), kFormClassNotBound);
-            EXPECT_STREQ(e.ClassName(), "Exception");
-        }
+        robot.ExpectErrorDialog();
+        int32_t answer = 0;
+        EXPECT_NO_THROW(answer = controller->InitForm(params)) << VarDebugText(params);
+        EXPECT_EQ(answer, -1) << VarDebugText(params);
     }
-    EXPECT_TRUE(controller->IsReleased());
-    EXPECT_TRUE(shell.received.empty()) << "no form was created";
+    EXPECT_EQ(shell.received, From(controller.get(), {256}));
+    controller->FreeForm();
+    EXPECT_EQ(shell.received, From(controller.get(), {256, 304}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, LoadedController,

@@ -67,9 +67,6 @@ private:
 
 std::vector<int32_t> CodesOf(const std::vector<Notification>& notifications);
 
-// What a module answers until its main block bound the form class.
-inline constexpr const char* kFormClassNotBound = "QVN DLL Internal Error :\rNot Assign \"frmBaseBatchClass\" varible";
-
 // One edition's module: its name names the test case, its path loads it.
 struct ModuleEdition {
     const char* name;
@@ -91,8 +88,9 @@ protected:
     }
 
     std::unique_ptr<LoadedModule> module;
-    std::unique_ptr<Controller> controller;
+    // Outlives the controller, which notifies the shell when it frees its form.
     NotifyRecorder shell;
+    std::unique_ptr<Controller> controller;
 };
 
 }  // namespace qvn::test

@@ -12,10 +12,12 @@
 #include "VKLB58C/Controller.h"
 #include "host/ShellHost.h"
 #include "platform/Exceptions.h"
+#include "vcl/ClassInfo.h"
 #include "vcl/ClassRegistry.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 #include "vcl/GroupBox.h"
+#include "vcl/PropAccess.h"
 
 namespace qvn::test {
 namespace {
@@ -54,16 +56,18 @@ TEST_P(ModuleClasses, ExceptionsFromTheModuleAreTheShellsTypes)
 {
     auto module = LoadedModule::Load(GetParam().path);
     ASSERT_NE(module, nullptr);
-    auto controller = module->NewController();
-    ASSERT_NE(controller, nullptr);
+    std::unique_ptr<TForm, void (*)(TComponent*)> host(NewForm<TForm>(nullptr), &FreeComponent);
+    TComponent* panel = FindClass("TSelectPanel").Create(host.get());
+    // The module's own setter refuses an object of another class than the property's.
+    const TPropInfo* words = FindPropInfo(panel, "BeginWords");
+    ASSERT_NE(words, nullptr);
+    ASSERT_NE(words->SetObject, nullptr);
     try {
-        controller->InitForm(Variant());
-        ADD_FAILURE() << "the module binds no form yet";
+        words->SetObject(panel, host.get());
+        ADD_FAILURE() << "a form was taken for a string list";
     } catch (const std::exception& e) {
-        EXPECT_EQ(typeid(e), typeid(Exception));
-        const auto* error = dynamic_cast<const Exception*>(&e);
-        ASSERT_NE(error, nullptr);
-        EXPECT_EQ(error->Message(), kFormClassNotBound);
+        EXPECT_EQ(typeid(e), typeid(EPropertyError));
+        EXPECT_NE(dynamic_cast<const Exception*>(&e), nullptr);
     }
 }
 
