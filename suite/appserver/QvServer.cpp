@@ -17,7 +17,7 @@ TQvServer::TQvServer(TQvServerConfig config) : config_(std::move(config))
             auto jobs = config_.Jobs ? config_.Jobs(user) : NoSessionJobs();
             return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs));
         },
-        config_.Port);
+        config_.Port, 10'000, config_.Address);
 }
 
 TQvServer::~TQvServer() = default;
