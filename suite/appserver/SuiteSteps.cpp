@@ -40,7 +40,7 @@ TSuiteStep SchemaStep(std::string name, std::function<void(TDatabase&)> create)
 int64_t SeedCompany(TDatabase& db, const TSeedOptions& o)
 {
     return InsertOnce(db, "INSERT INTO ADMMC (MC001, MC002, MC003) VALUES (:CODE, :NAME, :DB)",
-               {{"CODE", Variant(o.CompanyCode)}, {"NAME", Variant(u8"示范公司")}, {"DB", Variant(o.CompanyDB)}});
+                      {{"CODE", Variant(o.CompanyCode)}, {"NAME", Variant(u8"示范公司")}, {"DB", Variant(o.CompanyDB)}});
 }
 
 // Seeding again sets the password given now; the same password keeps its
@@ -68,9 +68,9 @@ int64_t SeedUser(TDatabase& db, const TSeedOptions& o)
 int64_t SeedPrograms(TDatabase& db)
 {
     return InsertOnce(db,
-               "INSERT INTO ADMMB (MB001, MB002, MB003, MB004, MB005, MB006, MB007) "
-               "VALUES ('VKLB58', :NAME, 'Payable balance recalculation', 'B', 'N', 'Y', 'VKLB58S.Class1')",
-               {{"NAME", Variant(u8"应付账款余额重算")}});
+                      "INSERT INTO ADMMB (MB001, MB002, MB003, MB004, MB005, MB006, MB007) "
+                      "VALUES ('VKLB58', :NAME, 'Payable balance recalculation', 'B', 'N', 'Y', 'VKLB58S.Class1')",
+                      {{"NAME", Variant(u8"应付账款余额重算")}});
 }
 
 int64_t SeedSystemParameters(TDatabase& db, const TSeedOptions& o)
@@ -94,8 +94,8 @@ int64_t SeedMessages(TDatabase& db)
     int64_t added = 0;
     for (const TSuiteMessage& m : SuiteMessages())
         added += InsertOnce(db, "INSERT INTO ADMMG (MG001, MG002, MG003, MG004) VALUES (:TYPE, :CODE, :CHINESE, :ENGLISH)",
-                   {{"TYPE", Variant(m.Type)}, {"CODE", Variant(m.Code)}, {"CHINESE", Variant(m.Chinese)},
-                    {"ENGLISH", Variant(m.English)}});
+                            {{"TYPE", Variant(m.Type)}, {"CODE", Variant(m.Code)}, {"CHINESE", Variant(m.Chinese)},
+                             {"ENGLISH", Variant(m.English)}});
     return added;
 }
 
