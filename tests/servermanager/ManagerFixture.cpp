@@ -10,33 +10,31 @@
 
 namespace qvn::test {
 
-ManagerTest::ManagerTest() : connectionString("sqlite:" + dir.Folder() + "suite.db")
+SuiteServer::SuiteServer() : connectionString_("sqlite:" + dir_.Folder() + "suite.db")
 {
-    auto db = OpenDatabase(connectionString, TOpenMode::CreateIfMissing);
+    auto db = OpenDatabase(connectionString_, TOpenMode::CreateIfMissing);
     TSeedOptions seed;
     seed.Password = kPassword;
     seed.Cost = THashCost::Minimal;
     RunSuiteSteps(*db, SuiteSchemaSteps());
     RunSuiteSteps(*db, SuiteSeedSteps(seed));
-    server = std::make_unique<TQvServer>(TQvServerConfig{connectionString, 0, "RazariDavuzevO.dmReportCounter", {}});
-    manager = std::make_shared<TServerManager>(Endpoint());
+    Start();
 }
 
-ManagerTest::~ManagerTest()
+void SuiteServer::Start()
 {
-    manager.reset();
-    server.reset();
+    server_ = std::make_unique<TQvServer>(TQvServerConfig{connectionString_, 0, "RazariDavuzevO.dmReportCounter", {}});
 }
 
-TServerEndpoint ManagerTest::Endpoint(const std::string& password) const
+TServerEndpoint SuiteServer::Endpoint(const std::string& password) const
 {
     TServerEndpoint endpoint;
-    endpoint.Port = server->Port();
+    endpoint.Port = server_->Port();
     endpoint.Login = TTcpLogin{"QVN", "ADMIN", password};
     return endpoint;
 }
 
-int ManagerTest::ClosedPort()
+int ClosedPort()
 {
     // Bound and released: nothing listens there afterwards.
     const int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -52,8 +50,7 @@ int ManagerTest::ClosedPort()
     return port;
 }
 
-Variant ManagerTest::LookupRequest(const char* table, const char* kind, bool multi, const char* current,
-                                   const WideString& dataLimit)
+Variant LookupRequest(const char* table, const char* kind, bool multi, const char* current, const WideString& dataLimit)
 {
     Variant request = VarArrayCreate(0, 18);
     request[0] = Variant(table);

@@ -17,27 +17,41 @@
 
 namespace qvn::test {
 
-class ManagerTest : public ::testing::Test {
-protected:
+class SuiteServer {
+public:
     static constexpr const char* kPassword = "s3cret";
 
-    ManagerTest();
-    ~ManagerTest() override;
+    SuiteServer();
+    // The server goes (Stop) and comes back on another free port (Start).
+    void Stop() { server_.reset(); }
+    void Start();
 
     TServerEndpoint Endpoint(const std::string& password = kPassword) const;
-    // A port nobody listens on.
-    static int ClosedPort();
+    int Port() const { return server_->Port(); }
+    const std::string& ConnectionString() const { return connectionString_; }
+
+private:
+    TempDir dir_;
+    std::string connectionString_;
+    std::unique_ptr<TQvServer> server_;
+};
+
+// A port nobody listens on.
+int ClosedPort();
+
+// A lookup request as the program forms send it.
+Variant LookupRequest(const char* table, const char* kind, bool multi, const char* current = "",
+                      const WideString& dataLimit = {});
+
+class ManagerTest : public ::testing::Test {
+protected:
+    static constexpr const char* kPassword = SuiteServer::kPassword;
 
     DispatchPtr Service(const char* name) const { return manager->Call(name).ToDispatch(); }
-    // A lookup request as the program forms send it.
-    static Variant LookupRequest(const char* table, const char* kind, bool multi, const char* current = "",
-                                 const WideString& dataLimit = {});
 
     ScopedProcessCodePage codePage{936};
-    TempDir dir;
-    std::string connectionString;
-    std::unique_ptr<TQvServer> server;
-    std::shared_ptr<TServerManager> manager;
+    SuiteServer suite;
+    std::shared_ptr<TServerManager> manager = std::make_shared<TServerManager>(suite.Endpoint());
     Robot robot;
 };
 

@@ -55,7 +55,7 @@ TEST_F(ServerManager, MembersAnswerInTheShapesTheFormsRead)
     EXPECT_FALSE(ParamOf(info, "QVN002").empty());
     const Variant owner = VarArrayOf({Variant("QVN"), Variant("QVNDEMO")});
     EXPECT_EQ(counter->Call("GetCounter", {Variant("RESULTCONNECTSTRING"), VarArrayOf({Variant("")}), owner}),
-              Variant(connectionString));
+              Variant(suite.ConnectionString()));
     // Statements are never run: the suite keeps no integration settings, so none is answered.
     const Variant portal = counter->Call(
         "GetCounter", {Variant("SIMPLESQL"),
@@ -99,7 +99,7 @@ TEST_F(ServerManager, MessagesComeInTheManagersCodePage)
     }
     // A manager starts in the process's code page.
     codePage.Set(437);
-    TServerManager english(Endpoint());
+    TServerManager english(suite.Endpoint());
     EXPECT_EQ(english.Call("GetMessage", {Variant("E"), Variant("000005")}), Variant("The date is not valid!"));
 }
 
@@ -251,11 +251,11 @@ TEST_F(ServerManager, CallsOfAnotherShapeAreRefused)
 
 TEST_F(ServerManager, WithoutAReachableServerMembersRaiseTheReasonAndLaterCallsReconnect)
 {
-    TServerEndpoint closed = Endpoint();
+    TServerEndpoint closed = suite.Endpoint();
     closed.Port = ClosedPort();
     EXPECT_THROW(TServerManager{closed}, Exception);
     try {
-        TServerManager refused(Endpoint("wrong"));
+        TServerManager refused(suite.Endpoint("wrong"));
         ADD_FAILURE() << "a wrong password was accepted";
     } catch (const Exception& e) {
         EXPECT_NE(e.Message().find("Login refused"), std::string::npos) << e.Message();
@@ -270,24 +270,25 @@ TEST_F(ServerManager, WithoutAReachableServerMembersRaiseTheReasonAndLaterCallsR
 
     // The server goes away and comes back on another port.
     DispatchPtr counter = Service("Com_Counter");
-    server.reset();
+    suite.Stop();
     EXPECT_THROW(manager->Call("GetMessage", {Variant("E"), Variant("000005")}), Exception);
     EXPECT_THROW(counter->Call("GetSysInfo", {Variant("QVN")}), Exception);
-    server = std::make_unique<TQvServer>(TQvServerConfig{connectionString, 0, "RazariDavuzevO.dmReportCounter", {}});
-    manager->Call("Connect", {Variant("127.0.0.1"), Variant(server->Port()), Variant("QVN"), Variant("ADMIN"),
+    suite.Start();
+    manager->Call("Connect", {Variant("127.0.0.1"), Variant(suite.Port()), Variant("QVN"), Variant("ADMIN"),
                               Variant(kPassword)});
     EXPECT_EQ(ParamOf(counter->Call("GetSysInfo", {Variant("QVN")}), "SYS030"), "202312");
 }
 
 TEST_F(ServerManager, AShellCreatesItByClassNameThroughTheClassTable)
 {
+    TempDir scratch;
     const std::string table =
-        dir.Write("classes.ini", std::string("[Classes]\n") + kServerManagerClass + "=library:" QVN_SERVER_MANAGER_LIBRARY "\n");
+        scratch.Write("classes.ini", std::string("[Classes]\n") + kServerManagerClass + "=library:" QVN_SERVER_MANAGER_LIBRARY "\n");
     ScopedEnv classes("QVN_CLASSES", table);
     DispatchPtr created = CreateOleObject(kServerManagerClass);
     ASSERT_NE(created, nullptr);
     created->Call("Connect",
-                  {Variant("127.0.0.1"), Variant(server->Port()), Variant("QVN"), Variant("ADMIN"), Variant(kPassword)});
+                  {Variant("127.0.0.1"), Variant(suite.Port()), Variant("QVN"), Variant("ADMIN"), Variant(kPassword)});
     created->Set("CodePage", Variant("437"));
     EXPECT_EQ(created->Call("GetMessage", {Variant("E"), Variant("000005")}), Variant("The date is not valid!"));
 }
