@@ -4,26 +4,13 @@
 #include "platform/DateTime.h"
 #include "platform/ScopeExit.h"
 #include "util/DateText.h"
+#include "WindowButton.h"
 #include "vcl/Button.h"
 #include "vcl/Edit.h"
 #include "vcl/Messages.h"
 #include "vcl/PropTable.h"
 
 namespace qvn {
-namespace {
-
-TButton* NewButton(TfrmInputDay* form, const char* name, const AnsiString& caption, TModalResult result, int left)
-{
-    auto* button = new TButton(form);
-    button->SetName(name);
-    button->SetParent(form);
-    button->SetBounds(left, 44, 80, 25);
-    button->SetCaption(caption);
-    button->SetModalResult(result);
-    return button;
-}
-
-}  // namespace
 
 QVN_DEFINE_CLASS_INFO(TfrmInputDay, TForm, [](TPropTable& t) {
     AddObjectProp<TfrmInputDay, &TfrmInputDay::edDate>(t, "edDate", "TEdit");
@@ -43,9 +30,9 @@ TfrmInputDay::TfrmInputDay(TComponent* owner) : TForm(owner)
     edDate_->SetBounds(8, 12, 168, 21);
     edDate_->SetMaxLength(8);
     edDate_->OnKeyDown = TKeyEvent::Of<&TfrmInputDay::edDateKeyDown>(this);
-    btnOK_ = NewButton(this, "btnOK", "确定", mrOk, 8);
+    btnOK_ = NewWindowButton(this, "btnOK", "确定", mrOk, 8, 44);
     btnOK_->SetDefault(true);
-    btnCancel_ = NewButton(this, "btnCancel", "取消", mrCancel, 96);
+    btnCancel_ = NewWindowButton(this, "btnCancel", "取消", mrCancel, 96, 44);
     btnCancel_->SetCancel(true);
     SetActiveControl(edDate_);
 }

@@ -6,6 +6,7 @@
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/ScopeExit.h"
+#include "WindowButton.h"
 #include "vcl/Button.h"
 #include "vcl/Edit.h"
 #include "vcl/Label.h"
@@ -46,17 +47,6 @@ bool RowContains(const std::vector<std::string>& cells, const std::string& key)
                        [&](const std::string& cell) { return SearchKey(cell).find(key) != std::string::npos; });
 }
 
-TButton* NewButton(TfrmLookupWindow* form, const char* name, const AnsiString& caption, TModalResult result, int left)
-{
-    auto* button = new TButton(form);
-    button->SetName(name);
-    button->SetParent(form);
-    button->SetBounds(left, 392, 80, 25);
-    button->SetCaption(caption);
-    button->SetModalResult(result);
-    button->SetAnchors({akRight, akBottom});
-    return button;
-}
 
 }  // namespace
 
@@ -109,10 +99,12 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     lbCount_->SetBounds(8, 398, 200, 13);
     lbCount_->SetAnchors({akLeft, akBottom});
 
-    btnOK_ = NewButton(this, "btnOK", "确定", mrOk, 304);
+    btnOK_ = NewWindowButton(this, "btnOK", "确定", mrOk, 304, 392);
     btnOK_->SetDefault(true);
-    btnCancel_ = NewButton(this, "btnCancel", "取消", mrCancel, 392);
+    btnCancel_ = NewWindowButton(this, "btnCancel", "取消", mrCancel, 392, 392);
     btnCancel_->SetCancel(true);
+    btnOK_->SetAnchors({akRight, akBottom});
+    btnCancel_->SetAnchors({akRight, akBottom});
     SetActiveControl(edFilter_);
 }
 
