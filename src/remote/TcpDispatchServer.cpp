@@ -13,22 +13,28 @@ struct TTcpDispatchServer::Listener {
     asio::ip::tcp::acceptor acceptor{io};
 };
 
-TTcpDispatchServer::TTcpDispatchServer(std::string serverName, DispatchPtr server, int port, int greetingMs)
-    : TTcpDispatchServer(std::move(serverName), [server](const WireLogin&) { return server; }, port, greetingMs)
+TTcpDispatchServer::TTcpDispatchServer(std::string serverName, DispatchPtr server, int port, int greetingMs,
+                                       const std::string& address)
+    : TTcpDispatchServer(std::move(serverName), [server](const WireLogin&) { return server; }, port, greetingMs,
+                         address)
 {
 }
 
-TTcpDispatchServer::TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port, int greetingMs)
+TTcpDispatchServer::TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port, int greetingMs,
+                                       const std::string& address)
     : serverName_(std::move(serverName)), makeSession_(std::move(sessions)), greetingMs_(greetingMs),
       listener_(std::make_unique<Listener>())
 {
+    const std::string where = address + ":" + std::to_string(port);
     asio::error_code error;
-    const asio::ip::tcp::endpoint endpoint(asio::ip::address_v4::loopback(), static_cast<unsigned short>(port));
+    const asio::ip::address_v4 ip = asio::ip::make_address_v4(address, error);
+    if (error) throw EWireError("Cannot listen on " + where + ": " + address + " is no IPv4 address");
+    const asio::ip::tcp::endpoint endpoint(ip, static_cast<unsigned short>(port));
     listener_->acceptor.open(endpoint.protocol(), error);
     if (!error) listener_->acceptor.set_option(asio::socket_base::reuse_address(true), error);
     if (!error) listener_->acceptor.bind(endpoint, error);
     if (!error) listener_->acceptor.listen(asio::socket_base::max_listen_connections, error);
-    if (error) throw EWireError("Cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + error.message());
+    if (error) throw EWireError("Cannot listen on " + where + ": " + error.message());
     port_ = listener_->acceptor.local_endpoint().port();
     acceptor_ = std::thread([this] { AcceptLoop(); });
 }

@@ -31,12 +31,17 @@ using TSessionFactory = std::function<DispatchPtr(const WireLogin& login)>;
 
 class TTcpDispatchServer {
 public:
-    // Listens on 127.0.0.1:port (0 = a free port, see Port()). Raises EWireError
-    // when the port cannot be had.
+    // Listens on address:port (an IPv4 address, loopback unless the caller
+    // chose otherwise; port 0 = a free port, see Port()). Raises EWireError
+    // when the address is none or the port cannot be had.
     // A connection that has not greeted within greetingMs milliseconds is closed.
-    TTcpDispatchServer(std::string serverName, DispatchPtr server, int port = 0, int greetingMs = 10'000);
+    TTcpDispatchServer(std::string serverName, DispatchPtr server, int port = 0, int greetingMs = 10'000,
+                       const std::string& address = kLoopbackAddress);
     // One object per connection, made by sessions (see above).
-    TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port = 0, int greetingMs = 10'000);
+    TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port = 0, int greetingMs = 10'000,
+                       const std::string& address = kLoopbackAddress);
+
+    static constexpr const char* kLoopbackAddress = "127.0.0.1";
     // Stops listening, closes every connection and waits for their threads
     // (a call running in the object is waited for).
     ~TTcpDispatchServer();

@@ -25,5 +25,8 @@ struct PayableSeedOptions {
 
 // Creates the payable tables when missing and adds the sample, in one transaction.
 void SeedPayables(TDatabase& db, const PayableSeedOptions& options);
+// Adds the sample in the caller's transaction to tables that exist; the
+// number of rows added (0 when the sample is there already).
+int64_t AddPayableSample(TDatabase& db, const PayableSeedOptions& options);
 
 }  // namespace qvn::payable

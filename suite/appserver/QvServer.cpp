@@ -18,7 +18,7 @@ TQvServer::TQvServer(TQvServerConfig config) : config_(std::move(config))
             return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs),
                                                        config_.ConnectionString);
         },
-        config_.Port);
+        config_.Port, 10'000, config_.Address);
 }
 
 TQvServer::~TQvServer() = default;

@@ -1,6 +1,7 @@
 #pragma once
 // The application server: serves the server object under its name on a
-// loopback port; each connection logs in with its greeting, gets a session
+// loopback port (another address only when the installation asks: logins
+// cross the socket in clear); each connection logs in with its greeting, gets a session
 // bound to that user and a database connection of its own, and ends both when
 // it closes.
 
@@ -18,6 +19,7 @@ struct TQvServerConfig {
     int Port = 211;                // 0: a free port (tests)
     std::string ServerName = "RazariDavuzevO.dmReportCounter";
     TSessionJobsFactory Jobs;  // empty: no job queue
+    std::string Address = "127.0.0.1";  // the IPv4 address listened on
 };
 
 class TQvServer {

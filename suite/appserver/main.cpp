@@ -1,15 +1,21 @@
 // qvserver: sets up a suite database and serves it.
 //
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
+//                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
-//                           [--time-zone ZONE]
+//                           [--time-zone ZONE] [--listen ADDRESS]
 //
+// Serving listens on 127.0.0.1 unless --listen names another IPv4 address;
+// logins then cross the network in clear, which a warning says.
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
 // (default: the folder of qvserver).
 // DATABASE is a connection string ("sqlite:/var/qvn/suite.db", "postgresql://...").
 // The password is read from a file (first line), never from the command line,
 // where every user of the machine could read it.
+// init also records the sample company database in the server configuration
+// (default: the ZentorS.ini the registry names), where the server programs
+// look for it.
 
 #include <atomic>
 #include <csignal>
@@ -24,7 +30,8 @@
 #include "JobWorkers.h"
 #include "QueueSessionJobs.h"
 #include "QvServer.h"
-#include "SuiteSteps.h"
+#include "SuiteInit.h"
+#include "config/ZentorIni.h"
 #include "db/Database.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
@@ -43,8 +50,9 @@ void RequestStop(int)
 int Usage()
 {
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
+               "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE]\n",
+               "                      [--time-zone ZONE] [--listen ADDRESS]\n",
                stderr);
     return 2;
 }
@@ -70,6 +78,17 @@ std::string FirstLineOf(const std::string& file)
     return line;
 }
 
+// Checked before anything is set up: without it no server program would find
+// the company database.
+std::string ServerConfigFile(std::map<std::string, std::string>& options)
+{
+    if (options.count("server-config")) return options["server-config"];
+    const TZentorIniS registered;
+    if (registered.IniFileName().empty())
+        throw Exception("No server configuration: the registry names no server folder; give --server-config ZENTORS_INI");
+    return registered.IniFileName();
+}
+
 int Init(const std::string& database, std::map<std::string, std::string>& options)
 {
     TSeedOptions seed;
@@ -78,10 +97,9 @@ int Init(const std::string& database, std::map<std::string, std::string>& option
     if (options.count("user")) seed.User = options["user"];
     if (!options.count("password-file")) return Usage();
     seed.Password = FirstLineOf(options["password-file"]);
-    auto db = OpenDatabase(database, TOpenMode::CreateIfMissing);
-    RunSuiteSteps(*db, SuiteSchemaSteps());
-    RunSuiteSteps(*db, SuiteSeedSteps(seed));
-    std::printf("suite database ready: company %s, user %s\n", seed.CompanyCode.c_str(), seed.User.c_str());
+    const std::string serverConfig = ServerConfigFile(options);
+    const TSuiteInitOutcome outcome = InitSuite(database, serverConfig, seed);
+    for (const std::string& line : DescribeInit(outcome, seed, serverConfig)) std::printf("%s\n", line.c_str());
     return 0;
 }
 
@@ -126,11 +144,17 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     config.ConnectionString = database;
     config.Port = NumberOption(options, "port", config.Port, 1, 65535);
     if (options.count("server-name")) config.ServerName = options["server-name"];
+    if (options.count("listen")) config.Address = options["listen"];
+    if (config.Address.rfind("127.", 0) != 0)
+        std::fprintf(stderr,
+                     "qvserver: warning: listening on %s, not on loopback: logins and data cross the network "
+                     "unencrypted\n",
+                     config.Address.c_str());
     config.Jobs = QueueSessionJobs(jobs);
     TQvServer server(config);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    std::printf("qvserver listening on 127.0.0.1:%d\n", server.Port());
+    std::printf("qvserver listening on %s:%d\n", config.Address.c_str(), server.Port());
     std::fflush(stdout);
     while (!stopRequested) pause();
     return 0;

@@ -110,6 +110,7 @@ TEST_P(AppServer, SeedingAgainKeepsTheDataAndSetsTheNewPassword)
 
 TEST_P(AppServer, SchemesAreSavedListedRenamedAndDeletedPerUserAndProgram)
 {
+    db_->Execute("DELETE FROM QVNCONSAVE");  // the seed's sample scheme aside
     auto server = Connect();
     EXPECT_EQ(Call(*server, "InsertConTable", {Insert("月底", false)}).ToString(), "");
     EXPECT_EQ(Call(*server, "InsertConTable", {Insert("all", false)}).ToString(), "");

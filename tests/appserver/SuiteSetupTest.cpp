@@ -36,10 +36,10 @@ class SuiteSetup : public DbTest {};
 TEST_P(SuiteSetup, AFailingStepNamesItselfAndLeavesWhatItDidUndoneButNotTheStepsBefore)
 {
     std::vector<TSuiteStep> steps = SuiteSchemaSteps();
-    steps.push_back({"first", [](TDatabase& db) { db.Execute("INSERT INTO ADMMC (MC001, MC003) VALUES ('A', 'ADB')"); }});
+    steps.push_back({"first", [](TDatabase& db) { return db.Execute("INSERT INTO ADMMC (MC001, MC003) VALUES ('A', 'ADB')"); }});
     steps.push_back({"broken", [](TDatabase& db) {
                          db.Execute("INSERT INTO ADMMC (MC001, MC003) VALUES ('B', 'BDB')");
-                         db.Execute("INSERT INTO NO_SUCH_TABLE VALUES (1)");
+                         return db.Execute("INSERT INTO NO_SUCH_TABLE VALUES (1)");
                      }});
     const std::string error = ErrorOf<EDatabaseError>([&] { RunSuiteSteps(*db_, steps); });
     EXPECT_EQ(error.rfind("Setting up the suite database failed at \"broken\": ", 0), 0u) << error;
