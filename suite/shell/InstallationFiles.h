@@ -26,6 +26,12 @@ public:
     // Every regular file of a folder (not below), as CopyCurrent.
     void CopyFolderCurrent(const std::string& sourceFolder, const std::string& relative);
     void Tell(const std::string& line) { lines_.push_back(line); }
+    // A change made by another hand than this writer's.
+    void Changed(const std::string& line)
+    {
+        changed_ = true;
+        Tell(line);
+    }
     bool ChangedAnything() const { return changed_; }
     const std::string& Folder() const { return folder_; }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "InstallationFiles.h"
+#include "CompanyDatabaseEntry.h"
 #include "SuiteSteps.h"
 #include "db/Database.h"
 #include "platform/Exceptions.h"
@@ -73,12 +74,11 @@ std::string ClientIniText(int port)
            "\n[Client Components]\nLangType=CHS\n";
 }
 
-std::string ServerIniText(const TShellInstallation& installation)
+std::string ServerIniText()
 {
+    // The company database's entry is added by the suite's own setup, below.
     return "[WorkDLLPath]\n"
-           "Path1=S_PKG\n"
-           "\n[Company Databases]\n" +
-           std::string(kCompanyDB) + "=" + installation.DatabaseConnection() + "\n";
+           "Path1=S_PKG\n";
 }
 
 std::string LoginText()
@@ -94,6 +94,36 @@ std::string ExistingPassword(const std::string& file)
     return password;
 }
 
+// The suite's own setup steps (schema, sample company, sample scheme) on the
+// database, and the company database's entry in the server configuration,
+// which names the database where the installation keeps it.
+void SetUpDatabase(const TShellInstallation& installation, const TShellInstallation& target,
+                   const TSetupOptions& options, TInstallationFiles& files)
+{
+    fs::create_directories(fs::path(target.DatabaseFile()).parent_path());
+    TSeedOptions seed;
+    seed.CompanyCode = kCompanyCode;
+    seed.User = kUser;
+    seed.CompanyDB = kCompanyDB;
+    seed.Password = ExistingPassword(target.PasswordFile());
+    seed.Cost = options.Cost;
+    auto db = OpenDatabase(target.DatabaseConnection(), TOpenMode::CreateIfMissing);
+    std::vector<TSuiteStepOutcome> steps = RunSuiteSteps(*db, SuiteSchemaSteps());
+    for (TSuiteStepOutcome& step : RunSuiteSteps(*db, SuiteSeedSteps(seed))) steps.push_back(std::move(step));
+    for (const TSuiteStepOutcome& step : steps)
+        if (step.Changes != 0) files.Changed("data/suite.db: " + step.Name + ": " + std::to_string(step.Changes) + " added or changed");
+    switch (RecordCompanyDatabase(target.ServerIni(), kCompanyDB, installation.DatabaseConnection())) {
+    case TCompanyEntryChange::Added:
+        files.Changed(std::string("server/ZentorS.ini: company database ") + kCompanyDB + " recorded");
+        break;
+    case TCompanyEntryChange::KeptOther:
+        files.Tell(std::string("server/ZentorS.ini names another database for ") + kCompanyDB + ": kept");
+        break;
+    case TCompanyEntryChange::AlreadyThere:
+        break;
+    }
+}
+
 // Everything of the installation, written into `files` (the installation's
 // own folder, or the folder it is put together in); paths inside the files
 // always name the installation's own folder.
@@ -103,7 +133,7 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
     const TShellInstallation target(files.Folder());
     files.WriteIfMissing("registry.ini", RegistryText(installation));
     files.WriteIfMissing("client/ZentorC.ini", ClientIniText(options.Port == 0 ? FreeLoopbackPort() : options.Port));
-    files.WriteIfMissing("server/ZentorS.ini", ServerIniText(installation));
+    files.WriteIfMissing("server/ZentorS.ini", ServerIniText());
     files.WriteIfMissing("login.ini", LoginText());
     files.WriteIfMissing("login.pw", NewPassword() + "\n", true);
     files.CopyFolderCurrent(sources.ModuleFolder, "client/C_PKG/");
@@ -120,19 +150,7 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
     fs::create_directories(target.Root() + "Log");
     fs::create_directories(target.Root() + "run");
 
-    const bool newDatabase = !fs::exists(target.DatabaseFile());
-    fs::create_directories(fs::path(target.DatabaseFile()).parent_path());
-    TSeedOptions seed;
-    seed.CompanyCode = kCompanyCode;
-    seed.User = kUser;
-    seed.CompanyDB = kCompanyDB;
-    seed.Password = ExistingPassword(target.PasswordFile());
-    seed.Cost = options.Cost;
-    auto db = OpenDatabase(target.DatabaseConnection(), TOpenMode::CreateIfMissing);
-    RunSuiteSteps(*db, SuiteSchemaSteps());
-    RunSuiteSteps(*db, SuiteSeedSteps(seed));
-    if (newDatabase)
-        files.Tell(std::string("created data/suite.db: sample company ") + kCompanyCode + ", user " + kUser);
+    SetUpDatabase(installation, target, options, files);
 }
 
 }  // namespace
@@ -143,6 +161,7 @@ TSetupSources TSetupSources::OfThisBuild()
     sources.ModuleFolder = QVN_SHELL_MODULE_FOLDER;
     sources.ServerProgramFolder = QVN_SHELL_SERVER_PROGRAM_FOLDER;
     sources.LanguageFolder = QVN_SHELL_LANGUAGE_FOLDER;
+    sources.ServerManagerLibrary = QVN_SHELL_SERVER_MANAGER_LIBRARY;
     return sources;
 }
 

@@ -18,7 +18,7 @@ struct TSetupSources {
     std::string ModuleFolder;         // the program module of the full edition and its libraries
     std::string ServerProgramFolder;  // the server program libraries
     std::string LanguageFolder;       // language files, one folder per language
-    std::string ServerManagerLibrary; // the server manager; empty when this build has none
+    std::string ServerManagerLibrary; // the server manager library
 
     static TSetupSources OfThisBuild();
 };
