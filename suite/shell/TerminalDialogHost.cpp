@@ -49,6 +49,11 @@ TTerminalDialogHost::TTerminalDialogHost(std::istream& in, std::ostream& out, st
 
 TModalResult TTerminalDialogHost::ShowMessageDialog(TMessageDialog& dialog)
 {
+    // A box with one button asks nothing: it is told, to a person or a log alike.
+    if (dialog.Buttons.size() == 1) {
+        out_ << text_.Out("[" + dialog.Caption + "] " + dialog.Text) << '\n';
+        return dialog.Buttons[0].Result;
+    }
     if (!interactive_) return TakeDefault(dialog, "no terminal to ask on");
     return AskPerson(dialog);
 }
@@ -56,8 +61,6 @@ TModalResult TTerminalDialogHost::ShowMessageDialog(TMessageDialog& dialog)
 TModalResult TTerminalDialogHost::AskPerson(const TMessageDialog& dialog)
 {
     out_ << text_.Out("[" + dialog.Caption + "] " + dialog.Text) << '\n';
-    // A box with one button asks nothing: it is told.
-    if (dialog.Buttons.size() == 1) return dialog.Buttons[0].Result;
     const TDialogButton* preset = dialog.DefaultButton();
     for (;;) {
         for (size_t i = 0; i < dialog.Buttons.size(); ++i)

@@ -126,6 +126,16 @@ TEST_F(QvshellInstallation, RunRefusesWhatItCannotRun)
     }
 }
 
+TEST_F(QvshellInstallation, OpenWithoutADisplaySaysSo)
+{
+    Serve();
+    ScopedEnv noDisplay("DISPLAY", "");
+    ScopedEnv noWayland("WAYLAND_DISPLAY", "");
+    const ShellOutcome open = Shell({"open", "VKLB58"});
+    EXPECT_EQ(open.status, 1);
+    EXPECT_TRUE(Has(open.err, "No display to show the form on") || Has(open.err, "built without Qt")) << open.err;
+}
+
 TEST_F(QvshellInstallation, AWrongPasswordIsSaidAsSuch)
 {
     Serve();

@@ -78,11 +78,13 @@ TEST(TerminalDialogHost, InputThatEndsIsSaidAsSuch)
 
 TEST(TerminalDialogHost, ABoxWithOneButtonIsToldWithoutAsking)
 {
-    TMessageDialog dialog("Job submitted", mtInformation, TMsgDlgButtons{mbOK});
-    const Answered answered = Ask(dialog, "", true);
-    EXPECT_EQ(answered.result, mrOk);
-    EXPECT_EQ(answered.out, "[Information] Job submitted\n");
-    EXPECT_EQ(answered.err, "") << "nothing was asked, so no input was missed";
+    for (bool interactive : {true, false}) {
+        TMessageDialog dialog("Job submitted", mtInformation, TMsgDlgButtons{mbOK});
+        const Answered answered = Ask(dialog, "", interactive);
+        EXPECT_EQ(answered.result, mrOk);
+        EXPECT_EQ(answered.out, "[Information] Job submitted\n");
+        EXPECT_EQ(answered.err, "") << "nothing was asked, so no answer was taken for anyone";
+    }
 }
 
 TEST(TerminalDialogHost, TextsLeaveInTheTerminalsEncoding)
