@@ -12,7 +12,7 @@ namespace qvn {
 
 class TDatabase;
 
-// Lines of the user's jobs, the newest last; one line saying so when none.
+// Lines of the user's jobs, the newest first; one line saying so when none.
 std::vector<std::string> JobListingLines(TDatabase& db, const std::string& companyCode, const std::string& user);
 // One job's line.
 std::string JobLine(const TJobRecord& job);

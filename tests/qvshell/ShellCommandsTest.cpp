@@ -175,6 +175,15 @@ TEST_F(QvshellInstallation, TheSamplePayableJobRunsEndToEnd)
     EXPECT_TRUE(Has(jobs.out, "VKLB58  succeeded")) << jobs.out;
 }
 
+TEST_F(QvshellInstallation, ADirectRunIsMadeByTheFormAndReported)
+{
+    Serve();
+    const ShellOutcome run = Shell({"run", "VKLB58", "--scheme", "sample", "--set", "ed01=202406", "--direct"});
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, ": reported")) << run.out;
+    EXPECT_TRUE(Has(run.out, "Payable balances 202406-")) << "the --set value won over the scheme's: " << run.out;
+}
+
 TEST_F(QvshellInstallation, AJobThatFailsEndsTheRunWithAnError)
 {
     Serve();
