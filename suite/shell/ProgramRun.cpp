@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "DisplayCheck.h"
 #include "JobFollower.h"
 #include "JobListing.h"
 #include "ProgramSession.h"
@@ -90,11 +91,13 @@ int RunProgram(const TShellInstallation& installation, const TProgramRunRequest&
 int OpenProgram(const TShellInstallation& installation, const std::string& programID, TShellIo& io)
 {
 #ifdef QVN_SHELL_HAS_QT
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0'))
-        throw Exception("No display to show the form on (DISPLAY is not set): run the program unattended with "
-                        "`qvshell run " + programID + "`");
+    const auto environment = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    const std::string problem = DisplayProblem(environment("DISPLAY"), environment("QT_QPA_PLATFORM"));
+    if (!problem.empty())
+        throw Exception(problem + ": run the program unattended with `qvshell run " + programID + "`");
     TTerminalDialogHost terminal(io.In, io.Out, io.Err, io.Interactive, io.Text);
     TProgramSession session(installation, programID, terminal);
     session.Program().SetVisible(1);

@@ -126,14 +126,25 @@ TEST_F(QvshellInstallation, RunRefusesWhatItCannotRun)
     }
 }
 
-TEST_F(QvshellInstallation, OpenWithoutADisplaySaysSo)
+TEST_F(QvshellInstallation, OpenWithoutAReachableDisplaySaysSo)
 {
     Serve();
-    ScopedEnv noDisplay("DISPLAY", "");
-    ScopedEnv noWayland("WAYLAND_DISPLAY", "");
-    const ShellOutcome open = Shell({"open", "VKLB58"});
-    EXPECT_EQ(open.status, 1);
-    EXPECT_TRUE(Has(open.err, "No display to show the form on") || Has(open.err, "built without Qt")) << open.err;
+    ScopedEnv noPlatform("QT_QPA_PLATFORM", "");
+    struct Case {
+        const char* display;
+        const char* said;
+    } const cases[] = {
+        {"", "No display to show the form on (DISPLAY is not set)"},
+        {":4711", "The display :4711 does not answer"},
+        {"tv", "DISPLAY \"tv\" names no display"},
+        {"host:x.0", "names no display"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display);
+        const ShellOutcome open = Shell({"open", "VKLB58"});
+        EXPECT_EQ(open.status, 1) << c.display << ": the window toolkit never ends the shell";
+        EXPECT_TRUE(Has(open.err, c.said) || Has(open.err, "built without Qt")) << open.err;
+    }
 }
 
 TEST_F(QvshellInstallation, AWrongPasswordIsSaidAsSuch)
