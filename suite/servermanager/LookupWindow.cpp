@@ -111,6 +111,8 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
 void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
 {
     rows_ = std::move(rows);
+    lvRows_->Items()->Clear();
+    chosen_.assign(rows_.size(), false);
     texts_.clear();
     texts_.reserve(rows_.size());
     size_t width = 1;
@@ -123,11 +125,17 @@ void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
     ShowFiltered();
 }
 
-void TfrmLookupWindow::SetMultiSelect(bool multi) { lvRows_->SetMultiSelect(multi); }
+void TfrmLookupWindow::SetMultiSelect(bool multi)
+{
+    lvRows_->SetMultiSelect(multi);
+    chosen_ = ChosenRows();
+}
 
 void TfrmLookupWindow::ShowFiltered()
 {
     const std::string key = SearchKey(edFilter_->Text());
+    // Rows chosen in a multiple lookup stay chosen while another filter hides them.
+    chosen_ = ChosenRows();
     TListItems* items = lvRows_->Items();
     items->BeginUpdate();
     items->Clear();
@@ -138,6 +146,7 @@ void TfrmLookupWindow::ShowFiltered()
         item->SetCaption(cells.empty() ? std::string() : cells.front());
         for (size_t c = 1; c < cells.size(); ++c) item->SubItems()->Add(cells[c]);
         item->SetData(reinterpret_cast<void*>(r));
+        if (chosen_[r] && lvRows_->MultiSelect()) item->SetSelected(true);
     }
     items->EndUpdate();
     // Typing and then Enter picks the first row that is left.
@@ -160,11 +169,24 @@ void TfrmLookupWindow::SelectStartingWith(const AnsiString& text)
     }
 }
 
+std::vector<bool> TfrmLookupWindow::ChosenRows() const
+{
+    // A single lookup picks only what it shows.
+    std::vector<bool> chosen = lvRows_->MultiSelect() ? chosen_ : std::vector<bool>();
+    chosen.resize(rows_.size(), false);
+    TListItems* items = lvRows_->Items();
+    for (int i = 0; i < items->Count(); ++i)
+        if (const auto r = reinterpret_cast<size_t>(items->Item(i)->Data()); r < chosen.size())
+            chosen[r] = items->Item(i)->Selected();
+    return chosen;
+}
+
 Variant TfrmLookupWindow::Picked() const
 {
+    const std::vector<bool> chosen = ChosenRows();
     std::vector<Variant> picked;
-    for (TListItem* item = lvRows_->GetNextSelected(nullptr); item != nullptr; item = lvRows_->GetNextSelected(item))
-        picked.push_back(rows_[reinterpret_cast<size_t>(item->Data())]);
+    for (size_t r = 0; r < rows_.size(); ++r)
+        if (chosen[r]) picked.push_back(rows_[r]);
     if (picked.empty()) return Variant();
     if (!lvRows_->MultiSelect()) return picked.front();
     Variant list = VarArrayCreate(0, static_cast<int>(picked.size()) - 1);

@@ -34,13 +34,15 @@ public:
     // Selects the first shown row whose first cell begins with text (ASCII
     // case ignored); nothing when the text is empty or no row matches.
     void SelectStartingWith(const AnsiString& text);
-    // The chosen rows: Empty when none is selected; the row itself for a
-    // single lookup; an array (from 0) of the rows in list order for a
-    // multiple one.
+    // The chosen rows: Empty when none is chosen; the row itself for a
+    // single lookup; an array (from 0) of the rows in their order for a
+    // multiple one, with the rows chosen under an earlier filter.
     Variant Picked() const;
 
 private:
     void ShowFiltered();
+    // Per row: chosen in the list, or (hidden by the filter) chosen before.
+    std::vector<bool> ChosenRows() const;
     void edFilterChange(TObject* sender);
     void edFilterKeyDown(TObject* sender, Word& key, TShiftState shift);
     void lvRowsDblClick(TObject* sender);
@@ -52,6 +54,7 @@ private:
     TButton* btnCancel_;
     std::vector<Variant> rows_;
     std::vector<std::vector<std::string>> texts_;  // the cells as shown, per row
+    std::vector<bool> chosen_;                     // per row, as of the last change of the filter
 };
 
 struct TLookupWindowRequest {

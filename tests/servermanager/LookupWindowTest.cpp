@@ -119,6 +119,23 @@ TEST_F(LookupWindowTest, MultipleLookupAnswersTheChosenRowsInListOrder)
     EXPECT_EQ(picked[0][2], Variant(12));  // cells keep their types
 }
 
+TEST_F(LookupWindowTest, RowsChosenInAMultipleLookupStayChosenAcrossFilters)
+{
+    const Variant picked = Show({"", Suppliers(), true, ""}, [this](TfrmLookupWindow& w) {
+        robot_.Type(w.edFilter(), "acme");
+        w.lvRows()->SelectAll();
+        robot_.Type(w.edFilter(), "bolt");
+        w.lvRows()->SelectAll();
+        w.edFilter()->SetText("");
+        EXPECT_EQ(w.lvRows()->SelCount(), 2);
+        robot_.Click(w.btnOK());
+    });
+    ASSERT_TRUE(picked.IsArray());
+    ASSERT_EQ(picked.HighBound(), 1);
+    EXPECT_EQ(picked[0][0], Variant("S001"));
+    EXPECT_EQ(picked[1][0], Variant("T010"));
+}
+
 TEST_F(LookupWindowTest, CancelEscapeClosingAndOkWithoutRowAnswerNothing)
 {
     const std::function<void(TfrmLookupWindow&)> ways[] = {

@@ -21,9 +21,9 @@ SuiteServer::SuiteServer() : connectionString_("sqlite:" + dir_.Folder() + "suit
     Start();
 }
 
-void SuiteServer::Start()
+void SuiteServer::Start(int port)
 {
-    server_ = std::make_unique<TQvServer>(TQvServerConfig{connectionString_, 0, "RazariDavuzevO.dmReportCounter", {}});
+    server_ = std::make_unique<TQvServer>(TQvServerConfig{connectionString_, port, "RazariDavuzevO.dmReportCounter", {}});
 }
 
 TServerEndpoint SuiteServer::Endpoint(const std::string& password) const

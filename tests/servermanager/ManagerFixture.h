@@ -22,9 +22,9 @@ public:
     static constexpr const char* kPassword = "s3cret";
 
     SuiteServer();
-    // The server goes (Stop) and comes back on another free port (Start).
+    // The server goes (Stop) and comes back (Start), on a free port or the given one.
     void Stop() { server_.reset(); }
-    void Start();
+    void Start(int port = 0);
 
     TServerEndpoint Endpoint(const std::string& password = kPassword) const;
     int Port() const { return server_->Port(); }

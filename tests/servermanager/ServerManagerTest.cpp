@@ -268,15 +268,21 @@ TEST_F(ServerManager, WithoutAReachableServerMembersRaiseTheReasonAndLaterCallsR
     EXPECT_EQ(alone.Call("ProductID"), Variant(3));
     EXPECT_EQ(alone.Call("VersionType"), Variant(1));
 
-    // The server goes away and comes back on another port.
+    // The server goes away and comes back: the next call connects again.
     DispatchPtr counter = Service("Com_Counter");
+    const int port = suite.Port();
     suite.Stop();
     EXPECT_THROW(manager->Call("GetMessage", {Variant("E"), Variant("000005")}), Exception);
     EXPECT_THROW(counter->Call("GetSysInfo", {Variant("QVN")}), Exception);
+    suite.Start(port);
+    EXPECT_EQ(ParamOf(counter->Call("GetSysInfo", {Variant("QVN")}), "SYS030"), "202312");
+
+    // Or it is told where the server is now.
+    suite.Stop();
     suite.Start();
     manager->Call("Connect", {Variant("127.0.0.1"), Variant(suite.Port()), Variant("QVN"), Variant("ADMIN"),
                               Variant(kPassword)});
-    EXPECT_EQ(ParamOf(counter->Call("GetSysInfo", {Variant("QVN")}), "SYS030"), "202312");
+    EXPECT_EQ(manager->Call("GetMessage", {Variant("E"), Variant("000005")}), Variant(AnsiString("日期格式不正确!")));
 }
 
 TEST_F(ServerManager, AShellCreatesItByClassNameThroughTheClassTable)
