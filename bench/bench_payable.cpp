@@ -18,6 +18,7 @@
 
 #include "PayableRecalculation.h"
 #include "PayableSeed.h"
+#include "SuiteSteps.h"
 #include "db/Database.h"
 
 namespace qvn {
@@ -41,10 +42,10 @@ public:
         options.Payments = 200000;
         options.FirstMonth = "202401";
         options.Months = 24;
+        RunSuiteSteps(*db_, SuiteSchemaSteps());
         payable::SeedPayables(*db_, options);
         db_->ExecuteScript(
-            "CREATE TABLE ADMSP (SP001 TEXT NOT NULL, SP002 TEXT NOT NULL, SP003 TEXT, PRIMARY KEY (SP001, SP002));"
-            "INSERT INTO ADMSP VALUES ('C01', 'SYS030', '202412');"
+            "INSERT INTO ADMSP (SP001, SP002, SP003) VALUES ('C01', 'SYS030', '202412');"
             "ANALYZE");
     }
     ~PayableCompany()

@@ -149,6 +149,10 @@ Variant UserPower(TDatabase& db, const std::string& company, const std::string& 
             start = comma + 1;
         }
     }
+    // The forms refuse an answer without a restriction name (a malformed answer
+    // must never pass for an unrestricted user), so a user without one is
+    // named unrestricted explicitly.
+    if (limitName.empty()) limitName = kUnrestrictedData;
     Variant limitItems = VarArrayCreate(0, static_cast<int>(items.size()));
     limitItems[0] = Variant(static_cast<int>(items.size()));
     for (size_t i = 0; i < items.size(); ++i) limitItems[static_cast<int>(i) + 1] = Variant(items[i]);

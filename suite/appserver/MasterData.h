@@ -36,6 +36,10 @@ Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& loo
 // there is no such message.
 AnsiString MessageText(TDatabase& db, const AnsiString& type, const AnsiString& code, const AnsiString& codePage);
 
+// The data restriction name of a user whose data is not restricted (ADMMA
+// MA004 empty).
+inline constexpr const char* kUnrestrictedData = "ALL";
+
 // The rights answer of a user for a program: [user, "company,user,program,
 // rights,,", "", "", data restriction name, [count, items...]].
 Variant UserPower(TDatabase& db, const std::string& company, const std::string& user, const AnsiString& program);

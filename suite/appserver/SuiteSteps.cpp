@@ -1,13 +1,12 @@
 #include "SuiteSteps.h"
 
-#include <ctime>
-
 #include "JobTables.h"
 #include "PayableSchema.h"
 #include "PayableSeed.h"
 #include "SchemaScripts.h"
 #include "SchemeStore.h"
 #include "SuiteMessages.h"
+#include "platform/DateTime.h"
 #include "platform/Exceptions.h"
 
 namespace qvn {
@@ -119,16 +118,6 @@ int64_t SeedNoticeReceivers(TDatabase& db, const TSeedOptions& o)
     return added;
 }
 
-std::string Today()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y%m%d", &local);
-    return text;
-}
-
 // A scheme the user has already (perhaps changed) stays as it is.
 int64_t SeedSampleScheme(TDatabase& db, const TSeedOptions& o)
 {
@@ -137,7 +126,7 @@ int64_t SeedSampleScheme(TDatabase& db, const TSeedOptions& o)
         if (scheme.Name == kSampleSchemeName) return 0;
     TSchemeRecord scheme = SamplePayableScheme();
     scheme.Creator = o.User;
-    scheme.CreateDate = Today();
+    scheme.CreateDate = FormatDateTime("yyyymmdd", Now());
     const std::string refused = schemes.Insert(scheme, false);
     if (!refused.empty()) throw Exception(refused);
     return 1;

@@ -159,6 +159,11 @@ TEST_P(AppServer, RightsSystemParametersChecksLookupsAndMessagesComeFromTheDatab
     EXPECT_EQ(power[5][2].ToString(), "S02");
     const Variant none = Call(*server, "GetPower", {Row({Variant("QVNDEMO"), Variant("ADMIN"), Variant("OTHER"), Variant("")})});
     EXPECT_EQ(none[1].ToString(), "QVN,ADMIN,OTHER,NNNNNNNN,,");
+    // A user without a restriction is named unrestricted: the forms refuse an answer without a name.
+    db_->Execute("UPDATE ADMMA SET MA004 = '', MA005 = ''");
+    const Variant unrestricted = Call(*server, "GetPower", {Row({Variant("QVNDEMO"), Variant("ADMIN"), Variant("VKLB58"), Variant("")})});
+    EXPECT_EQ(unrestricted[4].ToString(), "ALL");
+    EXPECT_EQ(unrestricted[5][0].ToInt(), 0);
 
     const Variant parameters = Call(*server, "GetSysInfo", {Variant("QVN")});
     ASSERT_EQ(parameters.DimCount(), 2);

@@ -1,6 +1,6 @@
 #include "payable/PayableFixture.h"
 
-#include "PayableSchema.h"
+#include "SuiteSteps.h"
 
 namespace qvn::test {
 
@@ -8,12 +8,10 @@ void PayableTest::SetUp()
 {
     DbTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    payable::CreatePayableTables(*db_);
+    RunSuiteSteps(*db_, SuiteSchemaSteps());
     db_->ExecuteScript(
-        "CREATE TABLE ADMSP (SP001 VARCHAR(20) NOT NULL, SP002 VARCHAR(20) NOT NULL, SP003 VARCHAR(200), "
-        "PRIMARY KEY (SP001, SP002));"
-        "INSERT INTO ADMSP VALUES ('C01', 'SYS030', '202312');"
-        "INSERT INTO ADMSP VALUES ('C02', 'SYS030', '202402');");
+        "INSERT INTO ADMSP (SP001, SP002, SP003) VALUES ('C01', 'SYS030', '202312');"
+        "INSERT INTO ADMSP (SP001, SP002, SP003) VALUES ('C02', 'SYS030', '202402');");
     FillData();
 }
 

@@ -309,6 +309,21 @@ TEST(TcpTransportFaults, NobodyListeningIsACleanConnectError)
     EXPECT_EQ(message.rfind("Cannot connect to 127.0.0.1:" + std::to_string(port) + ": ", 0), 0u) << message;
 }
 
+TEST(TcpTransportFaults, AServerListensOnTheAddressItIsGivenAndRefusesOneThatIsNone)
+{
+    auto object = RecordingDispatch::Make();
+    object->Answer("Ping", Variant("pong"));
+    TTcpDispatchServer server(kServerName, DispatchPtr(object), 0, 10'000, "127.0.0.2");
+    DispatchPtr remote = TTcpTransport(TTcpTimeouts{}).Connect(TConnectTarget{"127.0.0.2", server.Port(), kServerName});
+    EXPECT_EQ(remote->Invoke("Ping", CallKind::Method, {}), Variant("pong"));
+    EXPECT_ANY_THROW(ConnectTo(server.Port(), TTcpTimeouts{2'000, 200}));  // not on 127.0.0.1
+
+    for (const char* address : {"localhost", "", "127.0.0.256", "::1"})
+        EXPECT_EQ(ErrorOf<EWireError>([&] { TTcpDispatchServer(kServerName, DispatchPtr(object), 0, 10'000, address); }),
+                  std::string("Cannot listen on ") + address + ":0: " + address + " is no IPv4 address")
+            << address;
+}
+
 TEST(TcpTransportFaults, BrokenAnswersFailTheCallAndCloseTheConnection)
 {
     struct Case {
