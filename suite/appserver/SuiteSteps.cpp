@@ -62,11 +62,6 @@ int64_t SeedUser(TDatabase& db, const TSeedOptions& o)
            InsertOnce(db, "INSERT INTO ADMMU (MU001, MU002) VALUES (:USER, :CODE)",
                       {{"USER", Variant(o.User)}, {"CODE", Variant(o.CompanyCode)}}) +
            InsertOnce(db, "INSERT INTO ADMMR (MR001, MR002, MR003) VALUES (:USER, 'VKLB58', 'YYYYYYYY')",
-                      {{"USER", Variant(o.User)}}) +
-           // The program forms start only for a user whose rights name a data
-           // restriction; one without items restricts nothing.
-           db.Execute("UPDATE ADMMA SET MA004 = 'PURMA', MA005 = '' WHERE MA001 = :USER AND "
-                      "(MA004 IS NULL OR MA004 = '')",
                       {{"USER", Variant(o.User)}});
 }
 
