@@ -132,10 +132,12 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
 {
     const TShellInstallation target(files.Folder());
     files.WriteIfMissing("registry.ini", RegistryText(installation));
-    files.WriteIfMissing("client/ZentorC.ini", ClientIniText(options.Port == 0 ? FreeLoopbackPort() : options.Port));
+    // A port and a password are made only for files that are not there yet.
+    if (!fs::exists(target.ClientIni()))
+        files.WriteIfMissing("client/ZentorC.ini", ClientIniText(options.Port == 0 ? FreeLoopbackPort() : options.Port));
     files.WriteIfMissing("server/ZentorS.ini", ServerIniText());
     files.WriteIfMissing("login.ini", LoginText());
-    files.WriteIfMissing("login.pw", NewPassword() + "\n", true);
+    if (!fs::exists(target.PasswordFile())) files.WriteIfMissing("login.pw", NewPassword() + "\n", true);
     files.CopyFolderCurrent(sources.ModuleFolder, "client/C_PKG/");
     files.CopyCurrent(sources.ServerProgramFolder + "VKLB58S.so", "server/S_PKG/VKLB58S.so");
     for (const char* language : {"CHS", "CHT", "ENG"})
