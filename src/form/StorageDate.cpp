@@ -94,7 +94,9 @@ std::string ToStorageYearMonth(const std::string& text, int kind, const std::str
     try {
         std::string rest = trimmed;
         const int a = NextNumber(rest, sep), b = NextNumber(rest, sep);
-        if (a == 0 || b == 0) return trimmed;
+        // A missing or unreadable part (-1) is no year-month either: the text
+        // stays as typed rather than becoming a month "-1".
+        if (a <= 0 || b <= 0) return trimmed;
         int year = 0, month = 0;
         switch (kind) {
         case 1: year = a, month = b; break;

@@ -155,6 +155,8 @@ TEST_F(ControlRegistryTest, StorageYearMonthsByKind)
     const Case cases[] = {
         {"1", "2004/2", "200402"}, {"2", "2/2004", "200402"}, {"3", "02/2004", "200402"}, {"4", "93/2", "200402"},
         {"5", "113/1", "202401"},  {"1", "    /  ", ""},      {"1", "2004/0", "2004/0"}, {"9", "2004/2", ""},
+        // Typed without the separator, or half typed: kept as typed, never a month "-1".
+        {"1", "202401", "202401"}, {"1", "2024/", "2024/"},  {"2", "1/", "1/"},
     };
     for (const Case& c : cases) {
         counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", c.kind}}));
