@@ -15,7 +15,8 @@ namespace qvn::test {
 namespace {
 
 // The payable job's form with the real server manager of a running qvserver
-// whose suite database holds suppliers and employees.
+// whose suite database holds a few suppliers and employees of the test's own
+// (the sample company's are taken out, so the counts below are the test's).
 class PayableFormOnManager : public BatchFormTest {
 protected:
     PayableFormOnManager()
@@ -23,8 +24,9 @@ protected:
         auto db = OpenDatabase(suite.ConnectionString());
         db->ExecuteScript("CREATE TABLE IF NOT EXISTS PURMA (MA001 TEXT PRIMARY KEY, MA002 TEXT NOT NULL DEFAULT '');"
                           "CREATE TABLE IF NOT EXISTS CMSMV (MV001 TEXT PRIMARY KEY, MV002 TEXT NOT NULL DEFAULT '');"
-                          "INSERT INTO PURMA VALUES ('S001', 'Acme'), ('S002', 'Bolt & Nut'), ('S003', 'Crane');"
-                          "INSERT INTO CMSMV VALUES ('E001', 'Li'), ('E002', 'Wang');");
+                          "DELETE FROM PURMA; DELETE FROM CMSMV;"
+                          "INSERT INTO PURMA (MA001, MA002) VALUES ('S001', 'Acme'), ('S002', 'Bolt & Nut'), ('S003', 'Crane');"
+                          "INSERT INTO CMSMV (MV001, MV002) VALUES ('E001', 'Li'), ('E002', 'Wang');");
     }
 
     TfrmVKLB58* Opened()
