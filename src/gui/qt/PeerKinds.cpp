@@ -107,7 +107,15 @@ protected:
 
 class TLabelPeer : public TQtPeer {
 public:
-    TLabelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLabel>(b, c)) {}
+    TLabelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLabel>(b, c))
+    {
+        // A caption is plain text, whatever it looks like. A label never
+        // takes the focus (the model's labels are graphic controls); one
+        // that could would carry a whole text document, for screen readers.
+        auto* label = static_cast<QLabel*>(Widget());
+        label->setTextFormat(Qt::PlainText);
+        label->setFocusPolicy(Qt::NoFocus);
+    }
 
 protected:
     void SyncContent() override
