@@ -3,6 +3,7 @@
 #include "CallArguments.h"
 #include "MasterData.h"
 #include "SchemeStore.h"
+#include "ServerSettings.h"
 #include "data/DataPacket.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
@@ -20,8 +21,12 @@ bool SameId(std::string_view a, std::string_view b)
 
 }  // namespace
 
-TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs)
-    : db_(std::move(db)), user_(std::move(user)), jobs_(jobs ? std::move(jobs) : NoSessionJobs())
+TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
+                                     std::string connectionString)
+    : db_(std::move(db)),
+      user_(std::move(user)),
+      jobs_(jobs ? std::move(jobs) : NoSessionJobs()),
+      connectionString_(std::move(connectionString))
 {
 }
 
@@ -40,6 +45,7 @@ TAppServerSession::Member TAppServerSession::FindMember(std::string_view name)
         {"UpdateStatus1", &TAppServerSession::UpdateStatus1},
         {"ErrorDescript", &TAppServerSession::ErrorDescript},
         {"GetSysInfo", &TAppServerSession::GetSysInfo},
+        {"GetCounter", &TAppServerSession::GetCounter},
         {"CheckValue", &TAppServerSession::CheckValue},
         {"QueryData", &TAppServerSession::CheckValue},
         {"GetLookupRows", &TAppServerSession::GetLookupRows},
@@ -252,6 +258,16 @@ Variant TAppServerSession::GetSysInfo(const TCallArguments& a)
     a.ExpectCount(1);
     RequireCompany(a, a.Text(0, "the company code"));
     return SystemParameters(*db_, user_.Company);
+}
+
+Variant TAppServerSession::GetCounter(const TCallArguments& a)
+{
+    // setting name, parameters, [company code, company database]
+    a.ExpectCount(3);
+    const auto owner = a.TextRow(2, 2, "[company code, company database]");
+    RequireCompany(a, owner[0]);
+    RequireCompanyDB(a, owner[1]);
+    return ServerSetting(a, a.Text(0, "the setting name"), a.At(1), connectionString_);
 }
 
 Variant TAppServerSession::CheckValue(const TCallArguments& a)

@@ -8,8 +8,8 @@
 // Members: GetPower; the condition schemes (LoadTable, GetRecords of provider
 // "pvdConSave", InsertConTable, DeleteConTable, ChangeConName); the jobs
 // (Request, Request1, ExecSvrDLL, UpdateStatus1, ErrorDescript); and for the
-// server manager's services GetSysInfo, CheckValue, QueryData, GetLookupRows
-// and GetMessage.
+// server manager's services GetSysInfo, GetCounter, CheckValue, QueryData,
+// GetLookupRows and GetMessage.
 
 #include <memory>
 #include <string>
@@ -25,7 +25,10 @@ class TCallArguments;
 
 class TAppServerSession : public Dispatch {
 public:
-    TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs);
+    // connectionString: the suite database as the server opened it, the
+    // answer of the setting "RESULTCONNECTSTRING".
+    TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
+                      std::string connectionString = {});
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
 
@@ -44,6 +47,7 @@ private:
     Variant UpdateStatus1(const TCallArguments& a);
     Variant ErrorDescript(const TCallArguments& a);
     Variant GetSysInfo(const TCallArguments& a);
+    Variant GetCounter(const TCallArguments& a);
     Variant CheckValue(const TCallArguments& a);
     Variant GetLookupRows(const TCallArguments& a);
     Variant GetMessage(const TCallArguments& a);
@@ -64,6 +68,7 @@ private:
     std::unique_ptr<ISessionJobs> jobs_;
     AnsiString schemeProgram_;  // chosen by LoadTable, served by GetRecords
     std::string lastError_;
+    std::string connectionString_;
 };
 
 }  // namespace qvn

@@ -28,6 +28,9 @@ constexpr TMasterQuery kMasterQueries[] = {
      "SELECT MA001, MA002, MA003, MA004 FROM QVNMA ORDER BY MA001"},
     {"QVNMA", "04", "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE MA001 = :K1",
      "SELECT MA001, MA002, MA003, MA004 FROM QVNMA ORDER BY MA001"},
+    // The payable objects the payable job's form picks: suppliers and employees.
+    {"PURMA", "01", "SELECT MA001, MA002 FROM PURMA WHERE MA001 = :K1", "SELECT MA001, MA002 FROM PURMA ORDER BY MA001"},
+    {"CMSMV", "01", "SELECT MV001, MV002 FROM CMSMV WHERE MV001 = :K1", "SELECT MV001, MV002 FROM CMSMV ORDER BY MV001"},
     // Whether a condition scheme exists (the save dialog asks before replacing one).
     {"GENES", "01",
      "SELECT NCONDITION, CREATOR, PROGRAMME, CREATE_DATE FROM QVNCONSAVE "

@@ -15,7 +15,8 @@ TQvServer::TQvServer(TQvServerConfig config) : config_(std::move(config))
             auto db = OpenDatabase(config_.ConnectionString);
             TSessionUser user = LogIn(*db, login);
             auto jobs = config_.Jobs ? config_.Jobs(user) : NoSessionJobs();
-            return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs));
+            return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs),
+                                                       config_.ConnectionString);
         },
         config_.Port);
 }

@@ -1,0 +1,206 @@
+#include "LookupWindow.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/AsciiText.h"
+#include "platform/CodePage.h"
+#include "platform/ScopeExit.h"
+#include "WindowButton.h"
+#include "vcl/Button.h"
+#include "vcl/Edit.h"
+#include "vcl/Label.h"
+#include "vcl/ListView.h"
+#include "vcl/Messages.h"
+#include "vcl/PropTable.h"
+
+namespace qvn {
+namespace {
+
+// A cell as text; one that is no plain value shows nothing.
+std::string CellText(const Variant& cell)
+{
+    if (cell.IsArray()) return {};
+    try {
+        return cell.ToString();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+std::vector<std::string> CellTexts(const Variant& row)
+{
+    if (!row.IsArray() || row.DimCount() != 1) return {CellText(row)};
+    std::vector<std::string> cells;
+    for (int i = row.LowBound(); i <= row.HighBound(); ++i) cells.push_back(CellText(row[i]));
+    return cells;
+}
+
+// Compared as characters, not bytes: the second byte of a double-byte
+// character must never match the first of the filter.
+std::string SearchKey(const std::string& text) { return LowerCaseAscii(AnsiToUtf8(text)); }
+
+bool RowContains(const std::vector<std::string>& cells, const std::string& key)
+{
+    if (key.empty()) return true;
+    return std::any_of(cells.begin(), cells.end(),
+                       [&](const std::string& cell) { return SearchKey(cell).find(key) != std::string::npos; });
+}
+
+
+}  // namespace
+
+QVN_DEFINE_CLASS_INFO(TfrmLookupWindow, TForm, [](TPropTable& t) {
+    AddObjectProp<TfrmLookupWindow, &TfrmLookupWindow::edFilter>(t, "edFilter", "TEdit");
+    AddObjectProp<TfrmLookupWindow, &TfrmLookupWindow::lvRows>(t, "lvRows", "TListView");
+    AddObjectProp<TfrmLookupWindow, &TfrmLookupWindow::lbCount>(t, "lbCount", "TLabel");
+    AddObjectProp<TfrmLookupWindow, &TfrmLookupWindow::btnOK>(t, "btnOK", "TButton");
+    AddObjectProp<TfrmLookupWindow, &TfrmLookupWindow::btnCancel>(t, "btnCancel", "TButton");
+})
+
+TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
+{
+    SetName("frmLookupWindow");
+    SetCaption("资料查询");
+    SetClientWidth(480);
+    SetClientHeight(426);
+
+    auto* filterLabel = new TLabel(this);
+    filterLabel->SetName("lbFilter");
+    filterLabel->SetParent(this);
+    filterLabel->SetBounds(8, 12, 40, 13);
+    filterLabel->SetCaption("查找");
+
+    edFilter_ = new TEdit(this);
+    edFilter_->SetName("edFilter");
+    edFilter_->SetParent(this);
+    edFilter_->SetBounds(52, 8, 420, 21);
+    edFilter_->SetAnchors({akLeft, akTop, akRight});
+    edFilter_->SetText("");
+    edFilter_->OnChange = TNotifyEvent::Of<&TfrmLookupWindow::edFilterChange>(this);
+    edFilter_->OnKeyDown = TKeyEvent::Of<&TfrmLookupWindow::edFilterKeyDown>(this);
+
+    lvRows_ = new TListView(this);
+    lvRows_->SetName("lvRows");
+    lvRows_->SetParent(this);
+    lvRows_->SetBounds(8, 36, 464, 348);
+    lvRows_->SetAnchors({akLeft, akTop, akRight, akBottom});
+    lvRows_->SetViewStyle(vsReport);
+    lvRows_->SetRowSelect(true);
+    lvRows_->SetReadOnly(true);
+    lvRows_->SetHideSelection(false);
+    lvRows_->SetGridLines(true);
+    lvRows_->SetShowColumnHeaders(false);
+    lvRows_->OnDblClick = TNotifyEvent::Of<&TfrmLookupWindow::lvRowsDblClick>(this);
+
+    lbCount_ = new TLabel(this);
+    lbCount_->SetName("lbCount");
+    lbCount_->SetParent(this);
+    lbCount_->SetBounds(8, 398, 200, 13);
+    lbCount_->SetAnchors({akLeft, akBottom});
+
+    btnOK_ = NewWindowButton(this, "btnOK", "确定", mrOk, 304, 392);
+    btnOK_->SetDefault(true);
+    btnCancel_ = NewWindowButton(this, "btnCancel", "取消", mrCancel, 392, 392);
+    btnCancel_->SetCancel(true);
+    btnOK_->SetAnchors({akRight, akBottom});
+    btnCancel_->SetAnchors({akRight, akBottom});
+    SetActiveControl(edFilter_);
+}
+
+void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
+{
+    rows_ = std::move(rows);
+    texts_.clear();
+    texts_.reserve(rows_.size());
+    size_t width = 1;
+    for (const Variant& row : rows_) {
+        texts_.push_back(CellTexts(row));
+        width = std::max(width, texts_.back().size());
+    }
+    lvRows_->Columns()->Clear();
+    for (size_t c = 0; c < width; ++c) lvRows_->Columns()->Add()->SetWidth(c == 0 ? 120 : 160);
+    ShowFiltered();
+}
+
+void TfrmLookupWindow::SetMultiSelect(bool multi) { lvRows_->SetMultiSelect(multi); }
+
+void TfrmLookupWindow::ShowFiltered()
+{
+    const std::string key = SearchKey(edFilter_->Text());
+    TListItems* items = lvRows_->Items();
+    items->BeginUpdate();
+    items->Clear();
+    for (size_t r = 0; r < texts_.size(); ++r) {
+        const std::vector<std::string>& cells = texts_[r];
+        if (!RowContains(cells, key)) continue;
+        TListItem* item = items->Add();
+        item->SetCaption(cells.empty() ? std::string() : cells.front());
+        for (size_t c = 1; c < cells.size(); ++c) item->SubItems()->Add(cells[c]);
+        item->SetData(reinterpret_cast<void*>(r));
+    }
+    items->EndUpdate();
+    // Typing and then Enter picks the first row that is left.
+    if (!lvRows_->MultiSelect() && items->Count() > 0) lvRows_->SetItemIndex(0);
+    lbCount_->SetCaption(std::to_string(items->Count()) + " / " + std::to_string(rows_.size()));
+}
+
+void TfrmLookupWindow::SelectStartingWith(const AnsiString& text)
+{
+    const std::string key = TrimText(text);
+    if (key.empty()) return;
+    TListItems* items = lvRows_->Items();
+    for (int i = 0; i < items->Count(); ++i) {
+        const std::string& caption = items->Item(i)->Caption();
+        if (caption.size() >= key.size() && SameTextAscii(std::string_view(caption).substr(0, key.size()), key)) {
+            lvRows_->SetSelected(items->Item(i));
+            lvRows_->SetItemFocused(items->Item(i));
+            return;
+        }
+    }
+}
+
+Variant TfrmLookupWindow::Picked() const
+{
+    std::vector<Variant> picked;
+    for (TListItem* item = lvRows_->GetNextSelected(nullptr); item != nullptr; item = lvRows_->GetNextSelected(item))
+        picked.push_back(rows_[reinterpret_cast<size_t>(item->Data())]);
+    if (picked.empty()) return Variant();
+    if (!lvRows_->MultiSelect()) return picked.front();
+    Variant list = VarArrayCreate(0, static_cast<int>(picked.size()) - 1);
+    for (size_t i = 0; i < picked.size(); ++i) list[static_cast<int>(i)] = picked[i];
+    return list;
+}
+
+void TfrmLookupWindow::edFilterChange(TObject*) { ShowFiltered(); }
+
+void TfrmLookupWindow::edFilterKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    // The arrows move through the list while the filter keeps the focus.
+    if ((key != VK_DOWN && key != VK_UP) || !shift.Empty() || lvRows_->Items()->Count() == 0) return;
+    const int last = lvRows_->Items()->Count() - 1;
+    const int current = lvRows_->ItemIndex();
+    const int next = key == VK_DOWN ? std::min(current + 1, last) : std::max(current - 1, 0);
+    lvRows_->SetItemIndex(next);
+    lvRows_->SetItemFocused(lvRows_->Items()->Item(next));
+    key = 0;
+}
+
+void TfrmLookupWindow::lvRowsDblClick(TObject*)
+{
+    if (lvRows_->SelCount() > 0) SetModalResult(mrOk);
+}
+
+Variant ShowLookupWindow(const TLookupWindowRequest& request)
+{
+    auto* window = NewForm<TfrmLookupWindow>(nullptr);
+    const ScopeExit free([window] { FreeComponent(window); });
+    if (!request.Caption.empty()) window->SetCaption(request.Caption);
+    window->SetMultiSelect(request.Multi);
+    window->SetRows(request.Rows);
+    window->SelectStartingWith(request.CurrentText);
+    if (window->ShowModal() != mrOk) return Variant();
+    return window->Picked();
+}
+
+}  // namespace qvn
