@@ -70,7 +70,10 @@ W* Make(TQtBackend& backend, TControl& control)
 // The form: a top-level window at the form's place, of its client size.
 class TFormPeer : public TQtPeer {
 public:
-    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, new QWidget(nullptr)) {}
+    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, b.NewWindow()) {}
+    ~TFormPeer() override { ReleaseWindow(); }
+    TFormPeer(const TFormPeer&) = delete;
+    TFormPeer& operator=(const TFormPeer&) = delete;
 
 protected:
     void SyncBounds() override
