@@ -11,7 +11,7 @@ packages=(
   locales
   libcurl4-openssl-dev libcpp-httplib-dev libminizip-dev
   libmsgpack-cxx-dev libasio-dev libpq-dev postgresql
-  qt6-base-dev xvfb fonts-noto-cjk
+  qt6-base-dev libxcb1-dev xvfb fonts-noto-cjk
   libsodium-dev tzdata
 )
 packages+=("$@")

@@ -21,6 +21,7 @@
 #include "form/ReadyFixture.h"
 #include "gui/ConditionForm.h"
 #include "gui/qt/Backend.h"
+#include "gui/qt/Peer.h"
 #include "gui/qt/Run.h"
 #include "vcl/Button.h"
 #include "vcl/CheckBox.h"
@@ -197,6 +198,30 @@ TEST_F(QtFormTest, AFormThatFreesItselfOnAClickLeavesNoWindow)
     EXPECT_FALSE(alive);
     backend.FlushDeletes();
     EXPECT_TRUE(window.isNull());
+}
+
+TEST_F(QtFormTest, AFreedFormsWindowServesTheNextFormAsANewOne)
+{
+    auto* first = OpenForm();
+    QWidget* window = WidgetOf(first);
+    // As the dialog host leaves a modal form's window.
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    FreeComponent(first);
+
+    auto* second = OpenForm();
+    second->SetCaption("second");
+    ASSERT_EQ(WidgetOf(second), window);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowModality(), Qt::NonModal);
+    EXPECT_EQ(window->windowTitle(), "second");
+    // Only the second form's controls are in it.
+    for (QWidget* child : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const qt::TQtPeer* peer = backend.PeerOf(child);
+        ASSERT_NE(peer, nullptr);
+        EXPECT_EQ(peer->Widget(), child) << child->metaObject()->className() << " of the freed form";
+    }
+    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(second->edSupplier))->text(), "");
 }
 
 TEST_F(QtFormTest, RunningAFormInQtEndsWhenThePersonClosesIt)

@@ -80,6 +80,7 @@ TQtBackend::~TQtBackend()
     for (TQtPeer* peer : peers) peer->Control().SetPeer(nullptr);
     forms_.clear();
     FlushDeletes();
+    spareWindows_.clear();
 }
 
 void TQtBackend::Attach(TCustomForm& form)
@@ -129,10 +130,43 @@ void TQtBackend::Register(QWidget* widget, TQtPeer* peer)
 {
     all_.insert(peer);
     peers_.insert(widget, peer);
-    connect(widget, &QObject::destroyed, this, [this, widget] { peers_.remove(widget); });
+    if (watched_.contains(widget)) return;
+    watched_.insert(widget);
+    connect(widget, &QObject::destroyed, this, [this, widget] {
+        peers_.remove(widget);
+        watched_.remove(widget);
+    });
 }
 
-void TQtBackend::Release(TQtPeer* peer, QWidget* widget)
+QWidget* TQtBackend::NewWindow()
+{
+    if (spareWindows_.empty()) return new QWidget(nullptr);
+    QWidget* window = spareWindows_.back().release();
+    spareWindows_.pop_back();
+    return window;
+}
+
+void TQtBackend::KeepWindow(QWidget* window)
+{
+    // Two cover a form and the dialog form it opens; more would only hold memory.
+    constexpr size_t kSpareWindows = 2;
+    window->hide();
+    if (spareWindows_.size() >= kSpareWindows) {
+        delete window;
+        return;
+    }
+    // The controls of the freed form go with it; the next form starts from a plain window.
+    qDeleteAll(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    window->setWindowModality(Qt::NonModal);
+    window->setWindowTitle(QString());
+    window->setEnabled(true);
+    window->setFont(QFont());
+    window->setPalette(QPalette());
+    window->setAutoFillBackground(false);
+    spareWindows_.emplace_back(window);
+}
+
+void TQtBackend::Release(TQtPeer* peer, QWidget* widget, bool keepWindow)
 {
     all_.remove(peer);
     if (widget == nullptr) return;
@@ -141,6 +175,8 @@ void TQtBackend::Release(TQtPeer* peer, QWidget* widget)
     if (HandlingInput()) {
         widget->hide();
         deferred_.emplace_back(widget);
+    } else if (keepWindow) {
+        KeepWindow(widget);
     } else {
         delete widget;
     }

@@ -56,9 +56,14 @@ public:
     void TypingStarted() { freshFocus_ = TControlLink(); }
 
     // For peers: a peer registers its widget when it is made, and leaves
-    // with it (Release deletes the widget, see FlushDeletes).
+    // with it (Release deletes the widget, see FlushDeletes; a form's window
+    // is kept for the next form, see NewWindow).
     void Register(QWidget* widget, TQtPeer* peer);
-    void Release(TQtPeer* peer, QWidget* widget);
+    // A top-level window for a form: one a freed form left, or a new one.
+    // Keeping it spares the next open the native window, its backing store
+    // (fresh pages the kernel must fill) and their freeing.
+    QWidget* NewWindow();
+    void Release(TQtPeer* peer, QWidget* widget, bool keepWindow = false);
     // For the input router: nesting of input being handled.
     void BeginInput() { ++inputDepth_; }
     void EndInput() { --inputDepth_; }
@@ -74,6 +79,7 @@ private:
     void SyncFocus();
     void ShowOpenPopupMenu();
     std::vector<TCustomForm*> LiveForms();
+    void KeepWindow(QWidget* window);
 
     TQtFontMap fonts_;
     QHash<const QWidget*, TQtPeer*> peers_;
@@ -81,6 +87,10 @@ private:
     QSet<TQtPeer*> all_;
     std::vector<AttachedForm> forms_;
     std::vector<QPointer<QWidget>> deferred_;
+    // Windows of freed forms, hidden and empty, for the next forms.
+    std::vector<std::unique_ptr<QWidget>> spareWindows_;
+    // Widgets whose destruction this backend follows (a kept window is followed once).
+    QSet<const QWidget*> watched_;
     std::unique_ptr<TQtInputRouter> router_;
     TControlLink freshFocus_;
     const TControl* freshControl_ = nullptr;

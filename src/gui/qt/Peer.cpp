@@ -25,6 +25,12 @@ TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, QWidget* widget)
 
 TQtPeer::~TQtPeer() { backend_.Release(this, widget_); }
 
+void TQtPeer::ReleaseWindow()
+{
+    backend_.Release(this, widget_, true);
+    widget_ = nullptr;
+}
+
 void TQtPeer::Changed(TControl&, TPeerChange what)
 {
     if (!widget_) return;

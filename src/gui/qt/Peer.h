@@ -52,6 +52,8 @@ protected:
     virtual void SyncBounds();
     virtual bool ShownByModel() const;
     TQtBackend& Backend() const { return backend_; }
+    // For a form's peer going: its window is kept for the next form.
+    void ReleaseWindow();
 
 private:
     void SyncParent();

@@ -70,7 +70,10 @@ W* Make(TQtBackend& backend, TControl& control)
 // The form: a top-level window at the form's place, of its client size.
 class TFormPeer : public TQtPeer {
 public:
-    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, new QWidget(nullptr)) {}
+    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, b.NewWindow()) {}
+    ~TFormPeer() override { ReleaseWindow(); }
+    TFormPeer(const TFormPeer&) = delete;
+    TFormPeer& operator=(const TFormPeer&) = delete;
 
 protected:
     void SyncBounds() override
@@ -107,7 +110,15 @@ protected:
 
 class TLabelPeer : public TQtPeer {
 public:
-    TLabelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLabel>(b, c)) {}
+    TLabelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLabel>(b, c))
+    {
+        // A caption is plain text, whatever it looks like. A label never
+        // takes the focus (the model's labels are graphic controls); one
+        // that could would carry a whole text document, for screen readers.
+        auto* label = static_cast<QLabel*>(Widget());
+        label->setTextFormat(Qt::PlainText);
+        label->setFocusPolicy(Qt::NoFocus);
+    }
 
 protected:
     void SyncContent() override

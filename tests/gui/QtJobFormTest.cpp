@@ -1,0 +1,96 @@
+// The payable job form in a real window: its Chinese captions drawn with a
+// face that has their glyphs, and the screenshots of the form and of its
+// periodic page.
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "batch/BatchFormFixture.h"
+#include "gui/qt/Backend.h"
+#include "job/VKLB58CF.h"
+#include "vcl/Label.h"
+#include "vcl/PageControl.h"
+#include "vcl/SpeedButton.h"
+
+namespace qvn::test {
+namespace {
+
+class QtJobFormTest : public BatchFormTest {
+protected:
+    QtJobFormTest()
+    {
+        counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", "1"}, {"Sys002", "/"}, {"QVN002", "ACME"},
+                                                 {"SYS029", "Y"}, {"SYS030", "200312"}}));
+        manager->Answer("Com_F2Window", Variant(DispatchPtr(RecordingDispatch::Make())));
+    }
+
+    TfrmVKLB58* OpenForm()
+    {
+        auto* form = StartedForm<TfrmVKLB58>();
+        backend.Attach(*form);
+        form->Show();
+        backend.AfterInput();
+        form->ed01->SetText("2024/03");
+        QApplication::processEvents();
+        return form;
+    }
+    QWidget* WidgetOf(const TControl* control) const { return backend.WidgetOf(control); }
+    // Grabs the form's window into the build folder's screenshots.
+    void SaveScreenshot(TCustomForm& form, const char* name)
+    {
+        const QString dir = QStringLiteral(QVN_SCREENSHOT_DIR);
+        ASSERT_TRUE(QDir().mkpath(dir));
+        const QString file = dir + "/" + name;
+        ASSERT_TRUE(WidgetOf(&form)->grab().save(file));
+        EXPECT_GT(QFileInfo(file).size(), 0);
+    }
+
+    qt::TQtBackend backend;
+};
+
+// Every character of every shown label is in the label's own face: no box
+// stands in for a missing glyph, and the text is the design text, not bytes
+// read in the wrong code page.
+TEST_F(QtJobFormTest, ChineseCaptionsAreDrawnFromAFaceThatHasThem)
+{
+    auto* form = OpenForm();
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(form->lbl01))->text(), "起始年月");
+    int checked = 0;
+    for (QLabel* label : WidgetOf(form)->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(WidgetOf(form))) continue;
+        const QFontMetrics metrics(label->font());
+        for (const QChar c : label->text()) {
+            if (c.unicode() < 0x80) continue;
+            EXPECT_TRUE(metrics.inFont(c)) << label->text().toStdString() << ": U+" << std::hex << static_cast<unsigned>(c.unicode());
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "no Chinese caption shown";
+}
+
+TEST_F(QtJobFormTest, AScreenshotOfTheJobFormIsWritten)
+{
+    auto* form = OpenForm();
+    SaveScreenshot(*form, "job-form.png");
+}
+
+TEST_F(QtJobFormTest, AScreenshotOfThePeriodicPageIsWritten)
+{
+    auto* form = OpenForm();
+    ASSERT_TRUE(robot.Click(form->btnPeriod));
+    backend.AfterInput();
+    QApplication::processEvents();
+    ASSERT_EQ(form->pgOption->ActivePage(), form->tsPeriodOption);
+    ASSERT_NE(WidgetOf(form->tsPeriodOption), nullptr);
+    EXPECT_TRUE(WidgetOf(form->tsPeriodOption)->isVisible());
+    SaveScreenshot(*form, "periodic-page.png");
+}
+
+}  // namespace
+}  // namespace qvn::test
