@@ -34,6 +34,9 @@ protected:
         });
     }
 
+    // A recorded lookup holds the server manager, which holds the lookup service.
+    ~ReceiversButtonTest() override { f2->ClearCalls(); }
+
     // Started, with the notice ticked and the receivers dialog of its own.
     TfrmTestOpt* WithNotice()
     {
