@@ -3,19 +3,26 @@
 // submission of the options form it runs a job directly: the job is
 // registered with the application server (Request1) and run at once, in this
 // process through the program's server library when the application server
-// runs on this computer, else on the server (ExecSvrDLL). The outcome is
-// shown and reported to the server (UpdateStatus1).
+// runs on this computer, else on the server (ExecSvrDLL). After a successful
+// run the full edition writes the completion notices; the outcome is shown
+// and reported to the server (UpdateStatus1).
 //
 // While a direct run is under way the form takes no input, and a close
 // asked for in the meantime is carried out once the run is over.
 
+#include <memory>
 #include <string>
 
 #include "batch/BaseOpt.h"
+#ifndef QVN_BASIC_EDITION
+#include "db/Database.h"
+#endif
 
 namespace qvn {
 
 class TBitCheckBox;
+class TNoticeWriter;
+struct TNoticeDefinition;
 
 class TfrmBaseBatch : public TfrmBaseOpt {
     QVN_CLASS_INFO()
@@ -45,9 +52,11 @@ protected:
     bool GetParamCaptions(Variant& captions, int last) override;
     bool AutoRun(int mode) override;
 
-    // Where the completion notices of a successful direct run are written
-    // (full edition only); the base writes none.
-    virtual void WriteCompletionNotices() {}
+    // The completion notices of a successful direct run (full edition only):
+    // one per completion template of the program in the message center.
+    // Never raises: whatever fails is written to the alert log, and the run
+    // goes on to its completion message and status report.
+    virtual void WriteCompletionNotices();
 
     // The job on this computer through its server library; false when it did
     // not run or failed (the reasons recorded).
@@ -68,6 +77,15 @@ private:
     bool ExecuteJob(const std::string& ticket);
     void ReportStatus(const std::string& ticket);
     std::string RunMessages() const;
+
+#ifndef QVN_BASIC_EDITION
+    // Completion notices (BaseBatchNotices.cpp).
+    TDatabase& NoticeDatabase();
+    void WriteNotice(TNoticeWriter& writer, const TNoticeDefinition& definition);
+    // Connected on the first notices and kept for later runs; dropped after a
+    // failure, so the next run connects afresh.
+    std::unique_ptr<TDatabase> noticeDb_;
+#endif
 
     bool directRunLocked_ = false;
     bool running_ = false;

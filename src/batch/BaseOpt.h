@@ -285,6 +285,11 @@ private:
     void BuildOkButtons();
     void BuildAlarmGroup();
     void ChooseCloseAfterOk(bool close);
+#ifndef QVN_BASIC_EDITION
+    // One column of the database's option table (a SimpleSQL server setting);
+    // value stays as it is when the answer holds none.
+    void ReadDatabaseOption(const char* statement, std::string& value);
+#endif
     // The run date and time of run mode 2; false with the invalid-date message.
     bool ExceptTimeStart(TDateTime& start);
     void SubmitJob();

@@ -48,6 +48,12 @@ const TNoticeStatements kPostgreSQL{
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 
+void RequirePlainIdentifier(std::string_view companyDb)
+{
+    if (!IsPlainIdentifier(companyDb))
+        throw EDatabaseError("Company database name is not a plain identifier: \"" + std::string(companyDb) + "\"");
+}
+
 }  // namespace
 
 const TNoticeStatements& NoticeStatements(TDbKind kind)
@@ -63,10 +69,15 @@ bool IsPlainIdentifier(std::string_view name)
     return true;
 }
 
+std::string SQLiteAttachSql(std::string_view companyDb)
+{
+    RequirePlainIdentifier(companyDb);
+    return "ATTACH DATABASE :FILE AS " + std::string(companyDb);
+}
+
 std::string NoticeDefinitionsSql(TDbKind, std::string_view companyDb)
 {
-    if (!IsPlainIdentifier(companyDb))
-        throw EDatabaseError("Company database name is not a plain identifier: \"" + std::string(companyDb) + "\"");
+    RequirePlainIdentifier(companyDb);
     // The same text serves both kinds: the company database qualifies the
     // tables as a schema (PostgreSQL) or as an attached database (SQLite).
     const std::string prefix = std::string(companyDb) + ".";

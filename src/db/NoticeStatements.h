@@ -36,6 +36,12 @@ const TNoticeStatements& NoticeStatements(TDbKind kind);
 // that name; EDatabaseError when the name is not a plain identifier.
 std::string NoticeDefinitionsSql(TDbKind kind, std::string_view companyDb);
 
+// SQLite: the databases of the connection (columns NAME and FILE), and the
+// attachment of a company database file (parameter :FILE) under its name
+// (EDatabaseError when the name is not a plain identifier).
+inline constexpr const char* kSQLiteDatabaseListSql = "SELECT name AS NAME, file AS FILE FROM pragma_database_list";
+std::string SQLiteAttachSql(std::string_view companyDb);
+
 // Letters, digits and '_', not starting with a digit, at most 63 characters.
 bool IsPlainIdentifier(std::string_view name);
 

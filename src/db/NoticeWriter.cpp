@@ -1,6 +1,7 @@
 #include "db/NoticeWriter.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "db/DbErrors.h"
 #include "db/NoticeStatements.h"
@@ -25,8 +26,26 @@ bool IsDigits(std::string_view text)
 
 }  // namespace
 
+void TNoticeWriter::AttachCompanyDatabase(std::string_view companyDb)
+{
+    const std::string attach = SQLiteAttachSql(companyDb);
+    std::string mainFile;
+    TRowSet databases = db_.Query(kSQLiteDatabaseListSql);
+    for (databases.First(); !databases.Eof(); databases.Next()) {
+        const std::string name = databases.FieldAsString("NAME");
+        if (CompareTextAscii(name, companyDb) == 0) return;
+        if (name == "main") mainFile = databases.FieldAsWide("FILE").Utf8();
+    }
+    if (mainFile.empty())
+        throw EDatabaseError("Company database " + std::string(companyDb) +
+                             " is not attached, and the notice database has no folder to find it in");
+    const std::string file = std::filesystem::path(mainFile).replace_filename(std::string(companyDb) + ".db").string();
+    db_.Execute(attach, {{"FILE", Variant(WideString::FromUtf8(file))}});
+}
+
 std::vector<TNoticeDefinition> TNoticeWriter::ReadDefinitions(std::string_view companyDb, std::string_view programId)
 {
+    if (db_.Kind() == TDbKind::SQLite) AttachCompanyDatabase(companyDb);
     TRowSet rows = db_.Query(NoticeDefinitionsSql(db_.Kind(), companyDb),
                              {{"MC005", Variant(UpperCaseAscii(programId))}, {"MD004", Variant(kCompletionDefinitionKind)}});
     std::vector<TNoticeDefinition> definitions;

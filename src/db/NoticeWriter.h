@@ -43,6 +43,10 @@ class TNoticeWriter {
 public:
     explicit TNoticeWriter(TDatabase& db) : db_(db) {}
 
+    // The completion-notice definitions of a program in the company database.
+    // On SQLite a company database that is not attached yet is attached from
+    // the file "<companyDb>.db" beside the notice database (EDatabaseError
+    // when there is none).
     std::vector<TNoticeDefinition> ReadDefinitions(std::string_view companyDb, std::string_view programId);
 
     // Numbers the notice and inserts it in one transaction. A duplicate
@@ -52,6 +56,7 @@ public:
     TWrittenNotice Insert(const TNotice& notice);
 
 private:
+    void AttachCompanyDatabase(std::string_view companyDb);
     TWrittenNotice InsertOnce(const TNotice& notice);
     TDatabase& db_;
 };

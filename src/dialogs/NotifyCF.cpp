@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialogs/LookupRow.h"
 #include "dialogs/PortalDirectory.h"
 #include "dialogs/PortalUser.h"
 #include "platform/AsciiText.h"
@@ -56,24 +57,6 @@ AnsiString CellText(const Variant& value)
     } catch (const Exception&) {
         return {};
     }
-}
-
-// The values of the first row of a lookup answer: the answer itself when it
-// is a row of values, its first element when that is a row, or the first
-// row of a two-dimensional array. None when the answer is no array.
-std::vector<Variant> FirstLookupRow(const Variant& answer)
-{
-    if (!answer.IsArray()) return {};
-    const VarArray& values = answer.ArrayRef();
-    if (values.ElementCount() == 0) return {};
-    const std::vector<Variant>& elements = values.Elements();
-    if (values.DimCount() == 2) {
-        const auto width = static_cast<std::ptrdiff_t>(values.HighBound(2) - values.LowBound(2) + 1);
-        return {elements.begin(), elements.begin() + width};
-    }
-    const Variant& first = elements.front();
-    if (first.IsArray() && first.DimCount() == 1) return first.ArrayRef().Elements();
-    return elements;
 }
 
 }  // namespace

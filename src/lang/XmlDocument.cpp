@@ -99,6 +99,11 @@ XmlAttribute XmlAttribute::Next() const { return XmlAttribute(attribute_ == null
 
 std::string XmlElement::Name() const { return node_ == nullptr ? std::string() : QualifiedName(node_->name, node_->ns); }
 
+void XmlElement::SetName(std::string_view name)
+{
+    if (node_ != nullptr) xmlNodeSetName(node_, Xml(std::string(name)));
+}
+
 XmlAttribute XmlElement::FirstAttribute() const { return XmlAttribute(node_ == nullptr ? nullptr : node_->properties); }
 
 XmlAttribute XmlElement::Attribute(std::string_view name) const

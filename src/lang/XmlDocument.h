@@ -38,6 +38,8 @@ public:
     explicit XmlElement(_xmlNode* node) : node_(node) {}
     explicit operator bool() const { return node_ != nullptr; }
     std::string Name() const;
+    // Renames the element in its document; namespace, attributes and content stay.
+    void SetName(std::string_view name);
     XmlAttribute FirstAttribute() const;
     XmlAttribute Attribute(std::string_view name) const;
     // An existing attribute keeps its place; a new one goes after the others,

@@ -31,6 +31,8 @@ public:
     TEdit* ed01;
     int closes = 0;
     int noticeWrites = 0;
+    // Whether the batch form's own completion notices are written too.
+    bool realNotices = false;
     using TfrmBaseBatch::AutoRun;
 
 protected:
@@ -51,7 +53,11 @@ protected:
         values[1] = Variant(ed01->Text());
         return true;
     }
-    void WriteCompletionNotices() override { ++noticeWrites; }
+    void WriteCompletionNotices() override
+    {
+        ++noticeWrites;
+        if (realNotices) TfrmBaseBatch::WriteCompletionNotices();
+    }
 };
 
 class BatchFormTest : public ReadyFormTest {
@@ -88,9 +94,9 @@ protected:
         });
     }
 
-    TfrmTestBatch* Started()
+    TfrmTestBatch* Started(const Variant& host = HostArray())
     {
-        auto* form = StartedForm<TfrmTestBatch>();
+        auto* form = StartedForm<TfrmTestBatch>(host);
         form->Show();
         robot.ProcessMessages();
         form->ed01->SetText("月结");

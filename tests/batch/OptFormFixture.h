@@ -56,6 +56,8 @@ public:
     TEdit* ed02;
     int closes = 0;
     int receiverEdits = 0;
+    // Whether the receivers button opens the options form's own dialog.
+    bool realReceiversDialog = false;
     // What the scheme save dialog answers, unless the real dialog is asked.
     Variant schemeAnswer;
     bool realSchemeDialog = false;
@@ -81,7 +83,11 @@ protected:
         values[2] = Variant(ed02->Text());
         return true;
     }
-    void EditReceivers() override { ++receiverEdits; }
+    void EditReceivers() override
+    {
+        ++receiverEdits;
+        if (realReceiversDialog) TfrmBaseOpt::EditReceivers();
+    }
     Variant AskSchemeSave() override { return realSchemeDialog ? TfrmBaseOpt::AskSchemeSave() : schemeAnswer; }
 };
 

@@ -39,11 +39,11 @@ std::string DbKindName(const ::testing::TestParamInfo<TDbKind>& info)
     return info.param == TDbKind::PostgreSQL ? "PostgreSQL" : "SQLite";
 }
 
-void DbTest::SetUp()
+void TestDatabase::Open()
 {
-    if (Kind() == TDbKind::SQLite) {
-        connectionString_ = "sqlite:" + dir_.Folder() + "notices.db";
-        db_ = OpenDatabase(connectionString_, TOpenMode::CreateIfMissing);
+    if (kind_ == TDbKind::SQLite) {
+        connectionString_ = "sqlite:" + dir.Folder() + "notices.db";
+        db = OpenDatabase(connectionString_, TOpenMode::CreateIfMissing);
         return;
     }
     const char* server = std::getenv("QVN_TEST_POSTGRESQL");
@@ -55,32 +55,43 @@ void DbTest::SetUp()
     schema_ = UniqueName("t");
     OpenDatabase(server)->ExecuteScript("CREATE SCHEMA " + schema_);
     connectionString_ = WithSearchPath(server, schema_);
-    db_ = OpenDatabase(connectionString_);
+    db = OpenDatabase(connectionString_);
 }
 
-void DbTest::TearDown()
+TestDatabase::~TestDatabase()
 {
-    db_.reset();
+    try {
+        Close();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "The test database was not dropped: " << e.what();
+    }
+}
+
+void TestDatabase::Close()
+{
+    db.reset();
     if (schema_.empty()) return;
     auto admin = OpenDatabase(std::getenv("QVN_TEST_POSTGRESQL"));
     admin->ExecuteScript("DROP SCHEMA " + schema_ + " CASCADE");
     if (!companySchema_.empty()) admin->ExecuteScript("DROP SCHEMA " + companySchema_ + " CASCADE");
+    schema_.clear();
+    companySchema_.clear();
 }
 
-std::unique_ptr<TDatabase> DbTest::Connect() const
+std::unique_ptr<TDatabase> TestDatabase::Connect() const
 {
     return OpenDatabase(connectionString_);
 }
 
-void DbTest::RunSchemaScript(TDatabase& db, const std::string& name)
+void TestDatabase::RunSchemaScript(TDatabase& db, const std::string& name)
 {
     db.ExecuteScript(ReadProjectFile("resources/db/" + name));
 }
 
-std::string DbTest::CreateCompany(TDatabase& db)
+std::string TestDatabase::CreateCompany(TDatabase& db)
 {
-    if (Kind() == TDbKind::SQLite) {
-        const std::string file = dir_.Folder() + "QVNDEMO.db";
+    if (kind_ == TDbKind::SQLite) {
+        const std::string file = dir.Folder() + "QVNDEMO.db";
         RunSchemaScript(*OpenDatabase("sqlite:" + file, TOpenMode::CreateIfMissing), "message-center-tables.sql");
         db.Execute("ATTACH DATABASE :FILE AS QVNDEMO", {{"FILE", Variant(file)}});
         return "QVNDEMO";

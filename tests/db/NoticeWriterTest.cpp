@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 #include <latch>
 #include <thread>
@@ -175,6 +176,23 @@ TEST_P(NoticeWriterTest, DefinitionsAreTheProgramsCompletionTemplatesInTheCompan
     EXPECT_EQ(definitions[1].MD003, "2");
     EXPECT_EQ(definitions[1].Template, "second");
     EXPECT_TRUE(writer.ReadDefinitions(company, "VKLB99").empty());
+}
+
+TEST_P(NoticeWriterTest, AConnectionFindsTheCompanyDatabaseItWasNotGiven)
+{
+    // As the batch form connects: only the notice database's connection string.
+    std::unique_ptr<TDatabase> setUp = Connect();
+    const std::string company = CreateCompany(*setUp);
+    setUp->ExecuteScript("INSERT INTO " + company + ".TMCMC (MC001, MC002, MC005) VALUES ('M', '1', 'VKLB58');"
+                       "INSERT INTO " + company + ".TMCMD (MD001, MD002, MD003, MD004, MD007) VALUES ('M', '1', '1', '6', 't')");
+    std::unique_ptr<TDatabase> fresh = Connect();
+    TNoticeWriter writer(*fresh);
+    ASSERT_EQ(writer.ReadDefinitions(company, "VKLB58").size(), 1u);
+    EXPECT_EQ(writer.ReadDefinitions(company, "VKLB58").size(), 1u) << "attached once, found again";
+
+    // A company database that does not exist is an error, and is not created.
+    EXPECT_THROW(writer.ReadDefinitions("NOCOMPANY", "VKLB58"), EDatabaseError);
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() / "NOCOMPANY.db"));
 }
 
 TEST_P(NoticeWriterTest, ACompanyDatabaseNameThatIsNoPlainIdentifierIsRefused)

@@ -27,9 +27,9 @@ inline Variant SysInfoOf(std::initializer_list<std::pair<const char*, const char
 }
 
 // Five elements: user, company, database, shell window, shell value.
-inline Variant HostArray(const char* company = "C01")
+inline Variant HostArray(const char* company = "C01", const std::string& database = "QVNDB")
 {
-    return VarArrayOf({Variant("ADMIN"), Variant(company), Variant("QVNDB"), Variant(0), Variant("shell")});
+    return VarArrayOf({Variant("ADMIN"), Variant(company), Variant(database), Variant(0), Variant("shell")});
 }
 
 class ReadyFormTest : public FormTest {
@@ -62,10 +62,10 @@ protected:
         return form;
     }
     template <typename F = TfrmTestGene>
-    F* StartedForm()
+    F* StartedForm(const Variant& host = HostArray())
     {
         F* form = NewProgramForm<F>();
-        EXPECT_TRUE(form->InitForm(HostArray())) << form->MessageTexts();
+        EXPECT_TRUE(form->InitForm(host)) << form->MessageTexts();
         return form;
     }
 
