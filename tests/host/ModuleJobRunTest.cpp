@@ -4,7 +4,6 @@
 // the job to the work queue or runs it at once. The application server, the
 // program's server library and the shell each see their part of it.
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,8 +28,6 @@
 
 namespace qvn::test {
 namespace {
-
-using ::testing::HasSubstr;
 
 constexpr char kTicket[] = "20240301091500";
 constexpr char kLibraryResult[] = "12 balances written";
