@@ -5,6 +5,7 @@
 // or a second click would free or re-enter the form while the job still uses
 // it. The caller keeps the form's input refused until the run is over.
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <span>
@@ -57,11 +58,15 @@ bool TfrmBaseGene::LocateServerDLL(const std::string& programID, const std::vect
     const std::string fileName = ServerProgramFileName(programID);
     std::string message;
     const std::string* fallback = nullptr;
+    // Folders whose copy could not be brought up to date.
+    std::vector<const std::string*> failed;
     for (const std::string& folder : folders) {
         // Plain concatenation: configured folders end with their separator.
         path = folder + fileName;
-        if (IsFile(path) && UpdateServerProgram(ServerFileInfo(ServerManager(), fileName), path, message, true))
-            return true;
+        if (IsFile(path)) {
+            if (UpdateServerProgram(ServerFileInfo(ServerManager(), fileName), path, message, true)) return true;
+            failed.push_back(&folder);
+        }
         if (fallback == nullptr && UpperCaseAscii(folder).find("S_PKG") != std::string::npos) fallback = &folder;
     }
     if (folders.empty()) {
@@ -70,7 +75,11 @@ bool TfrmBaseGene::LocateServerDLL(const std::string& programID, const std::vect
     }
     if (fallback == nullptr) fallback = &folders.front();
     path = *fallback + fileName;
-    if (UpdateServerProgram(ServerFileInfo(ServerManager(), fileName), path, message, true)) return true;
+    // A fallback whose update just failed is not fetched again: the person
+    // gave it up (Abort) and would only be asked the same question twice.
+    const bool alreadyFailed = std::find(failed.begin(), failed.end(), fallback) != failed.end();
+    if (!alreadyFailed && UpdateServerProgram(ServerFileInfo(ServerManager(), fileName), path, message, true))
+        return true;
     if (!message.empty()) RecordFreeText(message);
     return false;
 }
