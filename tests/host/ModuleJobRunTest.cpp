@@ -72,6 +72,8 @@ protected:
             .Answer("GetFileList", Variant(""));
         counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", "1"}, {"Sys002", "/"}, {"QVN002", "ACME"},
                                                  {"SYS029", "Y"}, {"SYS030", "200312"}}));
+        // Like the suite's manager, the counter answers every setting; it names no notice database.
+        counter->Answer("GetCounter", Variant());
         validator->AnswerEmptyToUnknown();
         validator->On("CheckValue", &ProgramMasterRow);
         appServer->AnswerEmptyToUnknown();
