@@ -9,6 +9,7 @@
 #include "dialogs/PortalUser.h"
 #include "platform/AsciiText.h"
 #include "platform/ScopeExit.h"
+#include "platform/VariantText.h"
 #include "dialogs/DialogButton.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Memo.h"
@@ -46,18 +47,7 @@ TMemo* NewHiddenMemo(TfrmNotify* form, const char* name, const char* lines)
     return memo;
 }
 
-
 AnsiString Flag(const AnsiString& msg, size_t index) { return index < msg.size() && msg[index] == 'Y' ? kChecked : kUnchecked; }
-
-// A lookup value as cell text; a value that has none (an array, an object) gives an empty cell.
-AnsiString CellText(const Variant& value)
-{
-    try {
-        return value.ToString();
-    } catch (const Exception&) {
-        return {};
-    }
-}
 
 }  // namespace
 
@@ -220,7 +210,7 @@ void TfrmNotify::LookupSystemUser()
     const std::vector<Variant> values = FirstLookupRow(sources_.RequestF2Data("QVNMA", "04", Variant(), "", false));
     if (values.empty() || row >= grReceive_->RowCount()) return;
     for (int c : {colId, colName, colMob, colMail})
-        grReceive_->SetCells(c, row, static_cast<size_t>(c) < values.size() ? CellText(values[static_cast<size_t>(c)]) : "");
+        grReceive_->SetCells(c, row, static_cast<size_t>(c) < values.size() ? PlainTextOf(values[static_cast<size_t>(c)]) : "");
     grReceive_->SetCells(colKind, row, KindLine());
     grReceive_->SetCells(colMsg, row, kChecked);
 }

@@ -12,6 +12,7 @@
 #include "platform/AsciiText.h"
 #include "platform/DateTime.h"
 #include "platform/Dispatch.h"
+#include "platform/VariantText.h"
 #include "util/DateText.h"
 #include "vcl/Edit.h"
 #include "vcl/MaskEdit.h"
@@ -35,27 +36,16 @@ DispatchPtr ServiceObject(const Variant& service)
 
 bool IsRow(const Variant& v) { return v.IsArray() && v.DimCount() == 1; }
 
-// A cell as text; a cell that is no plain value gives the empty text.
-std::string CellText(const Variant& cell)
-{
-    if (cell.IsArray()) return {};
-    try {
-        return cell.ToString();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 // The cells of a row: its first four (all with allColumns), from its own
 // lower bound, as many as it has.
 std::vector<std::string> RowCells(const Variant& row, bool allColumns)
 {
-    if (!IsRow(row)) return {CellText(row)};
+    if (!IsRow(row)) return {PlainTextOf(row)};
     const int low = row.LowBound();
     const int high = allColumns ? row.HighBound() : std::min(row.HighBound(), low + 3);
     std::vector<std::string> cells;
     cells.reserve(static_cast<size_t>(std::max(high - low + 1, 0)));
-    for (int i = low; i <= high; ++i) cells.push_back(CellText(row[i]));
+    for (int i = low; i <= high; ++i) cells.push_back(PlainTextOf(row[i]));
     return cells;
 }
 
@@ -158,9 +148,9 @@ void TfrmBaseGene::LookupIntoPanel(TWinControl* control, const std::string& tabl
     if (panel->UseDiscard())
         text = Joined(RowCells(row, allColumns), panel->Discard());
     else if (IsRow(row))
-        text = CellText(row[row.LowBound()]);
+        text = PlainTextOf(row[row.LowBound()]);
     else
-        text = CellText(row);
+        text = PlainTextOf(row);
     SetControlText(control, text);
 }
 
@@ -175,7 +165,7 @@ std::string TfrmBaseGene::PickDate(const std::string& text, bool dateKind)
     const Variant request = VarArrayOf({Variant(dateFormatKind_ > 3), Variant(initial), Variant(companyDB_)});
     std::string picked;
     try {
-        picked = TrimText(CellText(service->Call("ShowInputDay", {request})));
+        picked = TrimText(PlainTextOf(service->Call("ShowInputDay", {request})));
     } catch (const std::exception& e) {
         RecordFreeText(e.what());
     }
@@ -198,7 +188,7 @@ void TfrmBaseGene::PickPhrase(TWinControl* control)
         RecordFreeText(e.what());
         return;
     }
-    if (const std::string text = CellText(phrase); !text.empty()) SetControlText(control, text);
+    if (const std::string text = PlainTextOf(phrase); !text.empty()) SetControlText(control, text);
 }
 
 TWinControl* TfrmBaseGene::OwnedControl(std::uintptr_t address)

@@ -6,6 +6,7 @@
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/ScopeExit.h"
+#include "platform/VariantText.h"
 #include "WindowButton.h"
 #include "vcl/Button.h"
 #include "vcl/Edit.h"
@@ -17,22 +18,11 @@
 namespace qvn {
 namespace {
 
-// A cell as text; one that is no plain value shows nothing.
-std::string CellText(const Variant& cell)
-{
-    if (cell.IsArray()) return {};
-    try {
-        return cell.ToString();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 std::vector<std::string> CellTexts(const Variant& row)
 {
-    if (!row.IsArray() || row.DimCount() != 1) return {CellText(row)};
+    if (!row.IsArray() || row.DimCount() != 1) return {PlainTextOf(row)};
     std::vector<std::string> cells;
-    for (int i = row.LowBound(); i <= row.HighBound(); ++i) cells.push_back(CellText(row[i]));
+    for (int i = row.LowBound(); i <= row.HighBound(); ++i) cells.push_back(PlainTextOf(row[i]));
     return cells;
 }
 
