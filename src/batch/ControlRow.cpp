@@ -12,7 +12,7 @@ namespace qvn {
 namespace {
 
 // The box and the room between it and the caption.
-constexpr int kBoxRoom = 22;
+constexpr int kBoxRoom = 26;
 
 bool IsCaptionedBox(const TControl* control)
 {
