@@ -107,7 +107,12 @@ void TfrmBaseOpt::BuildPeriodPage()
     sePeriodMin = MakeSpin(this, tsPeriodOption, "sePeriodMin", 0, 59, 2, "0");
     sePeriodMin->SetHint("时间: 分");
     TLabel* minuteLabel = AddLabel(this, tsPeriodOption, "分");
-    ControlRow(kGroupLeft, 8).Add(timeLabel).Add(sePeriodHour, kSpinWidth).Add(hourLabel).Add(sePeriodMin, kSpinWidth).Add(minuteLabel);
+    ControlRow(kGroupLeft, 8)
+        .Add(timeLabel)
+        .Add(sePeriodHour, kSpinWidth)
+        .Add(hourLabel)
+        .Add(sePeriodMin, kSpinWidth)
+        .Add(minuteLabel);
     for (TQvSpinEdit* spin : {sePeriodHour, sePeriodMin})
         spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::sePeriodHourExit>(this);
 
@@ -169,7 +174,8 @@ void TfrmBaseOpt::BuildPeriodPage()
         TLabel* intervalLabel = AddLabel(this, pnEveryHour, "每隔");
         edEveryHour = MakeComponent<TEdit>(this, pnEveryHour, "edEveryHour");
         edEveryHour->SetMaxLength(6);
-        ControlRow(0, 0).Add(intervalLabel).Add(edEveryHour, 56).Add(AddLabel(this, pnEveryHour, "小时处理一次数据"));
+        TLabel* perHoursLabel = AddLabel(this, pnEveryHour, "小时处理一次数据");
+        ControlRow(0, 0).Add(intervalLabel).Add(edEveryHour, 56).Add(perHoursLabel);
         edEveryHour->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::edEveryHourExit>(this);
         edEveryHour->OnKeyPress = TKeyPressEvent::Of<&TfrmBaseOpt::edEveryHourKeyPress>(this);
         rbEveryHour->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbEveryHourClick>(this);
@@ -185,7 +191,8 @@ void TfrmBaseOpt::BuildPeriodPage()
 
     gbCycleRang = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleRang");
     gbCycleRang->SetCaption("循环范围");
-    gbCycleRang->SetBounds(kGroupLeft, gbCycleStyle->Top() + gbCycleStyle->Height() + kGroupSpacing, kGroupWidth, kGroupTopLine + 2 * ControlRow::kPitch + ControlRow::kHeight + 8);
+    gbCycleRang->SetBounds(kGroupLeft, gbCycleStyle->Top() + gbCycleStyle->Height() + kGroupSpacing, kGroupWidth,
+                           kGroupTopLine + 2 * ControlRow::kPitch + ControlRow::kHeight + 8);
     lblStartDate = MakeComponent<TLabel>(this, gbCycleRang, "lblStartDate");
     lblStartDate->SetCaption("开始日期");
     meStartDate = MakeComponent<TMaskEdit>(this, gbCycleRang, "meStartDate");
@@ -288,9 +295,9 @@ void TfrmBaseOpt::ShowCyclePanel(TPanel* panel)
     for (TPanel* p : {pnDay, pnWeek, pnMonth, pnEveryHour})
         if (p != nullptr) p->SetVisible(p == panel);
     for (TPanel* p : {pnDay, pnWeek, pnMonth})
-        if (p == panel) p->SetBounds(110, 13, p->Width(), p->Height());
+        if (p == panel) p->SetBounds(kCyclePanelLeft, kCyclePanelTop, p->Width(), p->Height());
     if (panel == pnEveryHour) {
-        pnEveryHour->SetBounds(103, 70, pnEveryHour->Width(), pnEveryHour->Height());
+        pnEveryHour->SetBounds(kEveryHourLeft, kEveryHourTop, pnEveryHour->Width(), pnEveryHour->Height());
         pnDay->SetBounds(76, 12, pnDay->Width(), pnDay->Height());
     }
 }

@@ -190,7 +190,8 @@ void PlaceRulePanels(const RuleEditors& editors, int groupWidth)
         panel->SetCaption("");
     }
     TControl* group = editors.rangePanel->Parent();
-    if (group != nullptr) group->SetBounds(group->Left(), group->Top(), groupWidth, kPanelTop + 2 * ControlRow::kPitch + 4);
+    if (group != nullptr)
+        group->SetBounds(group->Left(), group->Top(), groupWidth, kPanelTop + 2 * ControlRow::kPitch + 4);
 }
 
 }  // namespace qvn

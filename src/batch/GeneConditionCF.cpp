@@ -103,7 +103,8 @@ void TfrmGeneCondition::BuildDateGroup()
     const SideEditors from = BuildSideEditors(
         this, pnSp, {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2"}, "起始日期", events, 0);
     const SideEditors to = BuildSideEditors(
-        this, pnSp, {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期", events, ControlRow::kPitch);
+        this, pnSp, {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期", events,
+        ControlRow::kPitch);
     PlaceRulePanels(Editors(), kGroupWidth);
     std::tie(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2) =
         std::tie(single.check, single.offset, single.unit, single.mode, single.days);

@@ -112,7 +112,8 @@ TEST_F(QtJobFormTest, ThePeriodicPageShowsItsChoicesAndWholeCaptions)
     EXPECT_GE(buttons, 8);
     for (QLabel* label : page->findChildren<QLabel*>()) {
         if (!label->isVisibleTo(page)) continue;
-        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width()) << label->text().toStdString();
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
     }
 }
 
