@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "batch/BaseOpt.h"
+#include "batch/ControlRow.h"
 #include "batch/DateRule.h"
 #include "batch/DateRuleEditors.h"
 #include "controls/BitCheckBox.h"
@@ -46,6 +47,7 @@ void TfrmBaseOpt::BuildDynamicFields()
     cbocondition->SetStyle(csDropDownList);
     cbocondition->SetEnabled(true);
     cbocondition->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::cboconditionChange>(this);
+    ControlRow(8, 16).Add(label).Add(cbocondition, 200);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmBaseOpt::ruleCheckClick>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleModeChange>(this),
@@ -54,14 +56,17 @@ void TfrmBaseOpt::BuildDynamicFields()
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleSpinExit>(this)};
     pnEdit = MakeDisabled<TPanel>(this, gbDynamicFields, "pnEdit");
     pnEdit->SetEnabled(true);
-    const SideEditors single = BuildSideEditors(this, pnEdit, {"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期", events);
+    const SideEditors single =
+        BuildSideEditors(this, pnEdit, {"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期", events, 0);
     pnSp = MakeDisabled<TPanel>(this, gbDynamicFields, "pnSp");
     pnSp->SetEnabled(true);
     pnSp->SetVisible(false);
     const SideEditors from =
-        BuildSideEditors(this, pnSp, {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"}, "变动起始日期", events);
+        BuildSideEditors(this, pnSp, {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"},
+                         "变动起始日期", events, 0);
     const SideEditors to =
-        BuildSideEditors(this, pnSp, {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"}, "变动截止日期", events);
+        BuildSideEditors(this, pnSp, {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"},
+                         "变动截止日期", events, ControlRow::kPitch);
     std::tie(edChangeDate, seDay1, cboDay1, cboDay2, seDay2) =
         std::tie(single.check, single.offset, single.unit, single.mode, single.days);
     std::tie(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2) =

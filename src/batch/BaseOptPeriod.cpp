@@ -2,6 +2,11 @@
 // editors' checks and periodic mode itself.
 
 #include "batch/BaseOpt.h"
+
+#include <algorithm>
+
+#include "batch/ControlRow.h"
+#include "batch/DateRuleEditors.h"
 #include "controls/BitCheckBox.h"
 #include "controls/ExtPageControl.h"
 #include "controls/GSpeedButton.h"
@@ -49,12 +54,40 @@ TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char* name, st
     return combo;
 }
 
-void AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
+TLabel* AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
 {
     auto* label = new TLabel(owner);
     label->SetParent(parent);
     label->SetCaption(caption);
+    return label;
 }
+
+TPanel* MakeLinePanel(TComponent* owner, TWinControl* parent, const char* name)
+{
+    auto* panel = MakeComponent<TPanel>(owner, parent, name);
+    panel->SetBevelOuter(bvNone);
+    panel->SetCaption("");
+    return panel;
+}
+
+// The page's groups share one width, the widest line they hold (a date
+// rule's) deciding it.
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = 456;
+constexpr int kGroupTopLine = 16;  // a group's first line, below its caption
+constexpr int kSpinWidth = 40;
+constexpr int kDateWidth = 80;
+constexpr int kListWidth = 72;
+// The cycle panels sit right of the style radios.
+constexpr int kCyclePanelLeft = 110;
+constexpr int kCyclePanelTop = 13;
+constexpr int kCyclePanelWidth = kGroupWidth - kCyclePanelLeft - 8;
+constexpr int kEveryHourLeft = 103;
+constexpr int kEveryHourTop = 70;
+constexpr int kPageMargin = 8;
+constexpr int kGroupSpacing = 4;
+// Without the every-hour line the style group ends below the last radio.
+constexpr int kCycleStyleHeight = kBasicEdition ? 82 : 102;
 
 const std::initializer_list<const char*> kWeekdays = {"星期日", "星期一", "星期二", "星期三",
                                                       "星期四", "星期五", "星期六"};
@@ -67,18 +100,25 @@ int IntegerOf(const std::string& text) { return StrToIntDef(TrimText(text), 0); 
 void TfrmBaseOpt::BuildPeriodPage()
 {
     tsPeriodOption->OnShow = TNotifyEvent::Of<&TfrmBaseOpt::tsPeriodOptionShow>(this);
-    AddLabel(this, tsPeriodOption, "运行时间");
+    TLabel* timeLabel = AddLabel(this, tsPeriodOption, "运行时间");
     sePeriodHour = MakeSpin(this, tsPeriodOption, "sePeriodHour", 0, 23, 2, "0");
     sePeriodHour->SetHint("时间: 时");
-    AddLabel(this, tsPeriodOption, "时");
+    TLabel* hourLabel = AddLabel(this, tsPeriodOption, "时");
     sePeriodMin = MakeSpin(this, tsPeriodOption, "sePeriodMin", 0, 59, 2, "0");
     sePeriodMin->SetHint("时间: 分");
-    AddLabel(this, tsPeriodOption, "分");
+    TLabel* minuteLabel = AddLabel(this, tsPeriodOption, "分");
+    ControlRow(kGroupLeft, 8)
+        .Add(timeLabel)
+        .Add(sePeriodHour, kSpinWidth)
+        .Add(hourLabel)
+        .Add(sePeriodMin, kSpinWidth)
+        .Add(minuteLabel);
     for (TQvSpinEdit* spin : {sePeriodHour, sePeriodMin})
         spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::sePeriodHourExit>(this);
 
     gbCycleStyle = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleStyle");
     gbCycleStyle->SetCaption("循环模式");
+    gbCycleStyle->SetBounds(kGroupLeft, 36, kGroupWidth, kCycleStyleHeight);
     rdoEveryday = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryday");
     rdoEveryday->SetCaption("每天");
     rdoEveryWeek = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryWeek");
@@ -90,36 +130,52 @@ void TfrmBaseOpt::BuildPeriodPage()
         rbEveryHour->SetCaption("每小时");
     }
     rdoEveryday->SetChecked(true);
+    TQvRadioButton* const styles[] = {rdoEveryday, rdoEveryWeek, rdoEveryMonth, rbEveryHour};
+    for (int i = 0; i < 4; ++i)
+        if (styles[i] != nullptr) ControlRow(8, kGroupTopLine + i * 20 - 3).Add(styles[i]);
 
-    pnDay = MakeComponent<TPanel>(this, gbCycleStyle, "pnDay");
-    AddLabel(this, pnDay, "每");
+    pnDay = MakeLinePanel(this, gbCycleStyle, "pnDay");
+    pnDay->SetBounds(kCyclePanelLeft, kCyclePanelTop, kCyclePanelWidth, ControlRow::kPitch);
+    TLabel* everyLabel = AddLabel(this, pnDay, "每");
     meDay = MakeSpin(this, pnDay, "meDay", 1, 999, 3, "1");
-    AddLabel(this, pnDay, "天");
-    pnWeek = MakeComponent<TPanel>(this, gbCycleStyle, "pnWeek");
-    AddLabel(this, pnWeek, " 重复于每");
+    ControlRow(0, 0).Add(everyLabel).Add(meDay, kSpinWidth + 8).Add(AddLabel(this, pnDay, "天"));
+    pnWeek = MakeLinePanel(this, gbCycleStyle, "pnWeek");
+    pnWeek->SetBounds(kCyclePanelLeft, kCyclePanelTop, kCyclePanelWidth, ControlRow::kPitch);
+    TLabel* repeatLabel = AddLabel(this, pnWeek, " 重复于每");
     meWeek = MakeSpin(this, pnWeek, "meWeek", 1, 99, 2, "1");
-    AddLabel(this, pnWeek, "周的");
+    TLabel* weekLabel = AddLabel(this, pnWeek, "周的");
     cboDayofWeek = MakeList(this, pnWeek, "cboDayofWeek", kWeekdays);
-    pnMonth = MakeComponent<TPanel>(this, gbCycleStyle, "pnMonth");
+    ControlRow(0, 0).Add(repeatLabel).Add(meWeek, kSpinWidth).Add(weekLabel).Add(cboDayofWeek, kListWidth);
+    pnMonth = MakeLinePanel(this, gbCycleStyle, "pnMonth");
+    pnMonth->SetBounds(kCyclePanelLeft, kCyclePanelTop, kCyclePanelWidth, 2 * ControlRow::kPitch);
     rdomonth_1 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_1");
     rdomonth_1->SetCaption("每");
     meMonth_M1 = MakeSpin(this, pnMonth, "meMonth_M1", 1, 99, 2, "1");
-    AddLabel(this, pnMonth, "个月的");
+    TLabel* monthLabel1 = AddLabel(this, pnMonth, "个月的");
     meMonth_D = MakeSpin(this, pnMonth, "meMonth_D", 1, 31, 2, "1");
-    AddLabel(this, pnMonth, "日");
+    ControlRow(0, 0).Add(rdomonth_1).Add(meMonth_M1, kSpinWidth).Add(monthLabel1).Add(meMonth_D, kSpinWidth).Add(
+        AddLabel(this, pnMonth, "日"));
     rdomonth_2 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_2");
     rdomonth_2->SetCaption("每");
     meMonth_M2 = MakeSpin(this, pnMonth, "meMonth_M2", 1, 99, 2, "1");
-    AddLabel(this, pnMonth, "个月的");
+    TLabel* monthLabel2 = AddLabel(this, pnMonth, "个月的");
     cbo1Month_M2 = MakeList(this, pnMonth, "cbo1Month_M2", {"第 1 个", "第 2 个", "第 3 个", "第 4 个", "最后"});
     cbo2Month_M2 = MakeList(this, pnMonth, "cbo2Month_M2", kWeekdays);
+    ControlRow(0, ControlRow::kPitch)
+        .Add(rdomonth_2)
+        .Add(meMonth_M2, kSpinWidth)
+        .Add(monthLabel2)
+        .Add(cbo1Month_M2, kListWidth)
+        .Add(cbo2Month_M2, kListWidth);
     rdomonth_1->SetChecked(true);
     if constexpr (!kBasicEdition) {
-        pnEveryHour = MakeComponent<TPanel>(this, gbCycleStyle, "pnEveryHour");
-        AddLabel(this, pnEveryHour, "每隔");
+        pnEveryHour = MakeLinePanel(this, gbCycleStyle, "pnEveryHour");
+        pnEveryHour->SetBounds(kEveryHourLeft, kEveryHourTop, kGroupWidth - kEveryHourLeft - 8, ControlRow::kPitch);
+        TLabel* intervalLabel = AddLabel(this, pnEveryHour, "每隔");
         edEveryHour = MakeComponent<TEdit>(this, pnEveryHour, "edEveryHour");
         edEveryHour->SetMaxLength(6);
-        AddLabel(this, pnEveryHour, "小时处理一次数据");
+        TLabel* perHoursLabel = AddLabel(this, pnEveryHour, "小时处理一次数据");
+        ControlRow(0, 0).Add(intervalLabel).Add(edEveryHour, 56).Add(perHoursLabel);
         edEveryHour->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::edEveryHourExit>(this);
         edEveryHour->OnKeyPress = TKeyPressEvent::Of<&TfrmBaseOpt::edEveryHourKeyPress>(this);
         rbEveryHour->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbEveryHourClick>(this);
@@ -135,6 +191,8 @@ void TfrmBaseOpt::BuildPeriodPage()
 
     gbCycleRang = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleRang");
     gbCycleRang->SetCaption("循环范围");
+    gbCycleRang->SetBounds(kGroupLeft, gbCycleStyle->Top() + gbCycleStyle->Height() + kGroupSpacing, kGroupWidth,
+                           kGroupTopLine + 2 * ControlRow::kPitch + ControlRow::kHeight + 8);
     lblStartDate = MakeComponent<TLabel>(this, gbCycleRang, "lblStartDate");
     lblStartDate->SetCaption("开始日期");
     meStartDate = MakeComponent<TMaskEdit>(this, gbCycleRang, "meStartDate");
@@ -146,13 +204,21 @@ void TfrmBaseOpt::BuildPeriodPage()
     rbCycleRang_2 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_2");
     rbCycleRang_2->SetCaption("在反复");
     meCycleRang_2 = MakeSpin(this, gbCycleRang, "meCycleRang_2", 1, 999, 3, "1");
-    AddLabel(this, gbCycleRang, "次后退出");
+    TLabel* repetitionsLabel = AddLabel(this, gbCycleRang, "次后退出");
     rbCycleRang_3 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_3");
     rbCycleRang_3->SetCaption("退出日期");
     meEndDate = MakeComponent<TMaskEdit>(this, gbCycleRang, "meEndDate");
     btnEndDate = MakeComponent<TF2Button>(this, gbCycleRang, "btnEndDate");
     btnEndDate->SetGlyphIndex(9);
     btnEndDate->SetF2Control(meEndDate);
+    ControlRow(8, kGroupTopLine).Add(lblStartDate).Add(meStartDate, kDateWidth).Add(btnStartDate);
+    const int repetitionsLeft =
+        ControlRow(8, kGroupTopLine + ControlRow::kPitch).Add(rbCycleRang_1).Right() + 16;
+    ControlRow(repetitionsLeft, kGroupTopLine + ControlRow::kPitch)
+        .Add(rbCycleRang_2)
+        .Add(meCycleRang_2, kSpinWidth + 8)
+        .Add(repetitionsLabel);
+    ControlRow(8, kGroupTopLine + 2 * ControlRow::kPitch).Add(rbCycleRang_3).Add(meEndDate, kDateWidth).Add(btnEndDate);
     rbCycleRang_1->SetChecked(true);
     rbCycleRang_1->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_1Click>(this);
     rbCycleRang_2->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_2Click>(this);
@@ -166,8 +232,12 @@ void TfrmBaseOpt::BuildPeriodPage()
     btnPreview->SetCaption("预览");
     btnPreview->SetHint("以后几次运行的日期和条件");
     btnPreview->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnPreviewClick>(this);
+    btnPreview->SetBounds(kGroupLeft + kGroupWidth - btnPreview->Width(), 6, btnPreview->Width(), btnPreview->Height());
 
     BuildDynamicFields();
+    PlaceRulePanels(RuleEditorSet(), kGroupWidth);
+    gbDynamicFields->SetBounds(kGroupLeft, gbCycleRang->Top() + gbCycleRang->Height() + kGroupSpacing, kGroupWidth,
+                               gbDynamicFields->Height());
     ShowCyclePanel(pnDay);
 }
 
@@ -225,9 +295,9 @@ void TfrmBaseOpt::ShowCyclePanel(TPanel* panel)
     for (TPanel* p : {pnDay, pnWeek, pnMonth, pnEveryHour})
         if (p != nullptr) p->SetVisible(p == panel);
     for (TPanel* p : {pnDay, pnWeek, pnMonth})
-        if (p == panel) p->SetBounds(110, 13, p->Width(), p->Height());
+        if (p == panel) p->SetBounds(kCyclePanelLeft, kCyclePanelTop, p->Width(), p->Height());
     if (panel == pnEveryHour) {
-        pnEveryHour->SetBounds(103, 70, pnEveryHour->Width(), pnEveryHour->Height());
+        pnEveryHour->SetBounds(kEveryHourLeft, kEveryHourTop, pnEveryHour->Width(), pnEveryHour->Height());
         pnDay->SetBounds(76, 12, pnDay->Width(), pnDay->Height());
     }
 }
@@ -354,6 +424,16 @@ void TfrmBaseOpt::tsPeriodOptionShow(TObject*)
 {
     if (Width() < 538) SetWidth(538);
     if (Height() < 424) SetHeight(424);
+    // The page's lines are laid out for their captions: the form grows until they all fit.
+    int right = 0;
+    int bottom = 0;
+    for (int i = 0; i < tsPeriodOption->ControlCount(); ++i) {
+        const TRect r = tsPeriodOption->Controls(i)->BoundsRect();
+        right = std::max(right, r.Right + kPageMargin);
+        bottom = std::max(bottom, r.Bottom + kPageMargin);
+    }
+    if (right > tsPeriodOption->ClientWidth()) SetWidth(Width() + right - tsPeriodOption->ClientWidth());
+    if (bottom > tsPeriodOption->ClientHeight()) SetHeight(Height() + bottom - tsPeriodOption->ClientHeight());
 }
 
 void TfrmBaseOpt::NormalisePeriodEditors()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "batch/ControlRow.h"
 #include "controls/BitCheckBox.h"
 #include "controls/QvSpinEdit.h"
 #include "platform/AsciiText.h"
@@ -17,11 +18,12 @@ namespace qvn {
 
 namespace {
 
-void AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
+TLabel* AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
 {
     auto* label = new TLabel(owner);
     label->SetParent(parent);
     label->SetCaption(caption);
+    return label;
 }
 
 TQvSpinEdit* MakeSpin(TComponent* owner, TWinControl* parent, const char* name, int limit, int maxLength)
@@ -61,17 +63,24 @@ void EnableSide(const SideEditors& e, char kind, bool toSide)
 }  // namespace
 
 SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideNames& names, const char* caption,
-                             const RuleEditorEvents& events)
+                             const RuleEditorEvents& events, int top)
 {
     SideEditors e;
     e.check = MakeComponent<TBitCheckBox>(owner, parent, names.check);
     e.check->SetCaption(caption);
-    AddLabel(owner, parent, "=预定运行日");
+    TLabel* dayLabel = AddLabel(owner, parent, "=预定运行日");
     e.offset = MakeSpin(owner, parent, names.offset, kRuleOffsetLimit, 3);
     e.unit = MakeList(owner, parent, names.unit, {"周", "月"});
     e.mode = MakeList(owner, parent, names.mode, {"加/减", "第一天", "最后一天"});
     e.days = MakeSpin(owner, parent, names.days, kRuleDaysLimit, 4);
-    AddLabel(owner, parent, "天");
+    ControlRow(0, top)
+        .Add(e.check)
+        .Add(dayLabel)
+        .Add(e.offset, 44)
+        .Add(e.unit, 44)
+        .Add(e.mode, 76)
+        .Add(e.days, 52)
+        .Add(AddLabel(owner, parent, "天"));
 
     e.check->OnClick = events.checkClick;
     e.mode->OnChange = events.modeChange;
@@ -167,6 +176,22 @@ std::vector<std::string> ListNames(const std::string& list)
         if (!name.empty()) names.push_back(name);
     }
     return names;
+}
+
+void PlaceRulePanels(const RuleEditors& editors, int groupWidth)
+{
+    constexpr int kPanelLeft = 8;
+    constexpr int kPanelTop = 16 + ControlRow::kPitch;
+    const int width = groupWidth - 2 * kPanelLeft;
+    editors.singlePanel->SetBounds(kPanelLeft, kPanelTop, width, ControlRow::kPitch);
+    editors.rangePanel->SetBounds(kPanelLeft, kPanelTop, width, 2 * ControlRow::kPitch);
+    for (TPanel* panel : {editors.singlePanel, editors.rangePanel}) {
+        panel->SetBevelOuter(bvNone);
+        panel->SetCaption("");
+    }
+    TControl* group = editors.rangePanel->Parent();
+    if (group != nullptr)
+        group->SetBounds(group->Left(), group->Top(), groupWidth, kPanelTop + 2 * ControlRow::kPitch + 4);
 }
 
 }  // namespace qvn

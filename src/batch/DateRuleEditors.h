@@ -67,11 +67,15 @@ struct RuleEditors {
     SideEditors to;
 };
 
-// Builds one side onto parent, owned by owner: all editors disabled (the
-// enabling rules decide once a rule is shown) except the check box, both
-// spin edits (the days' included) with the exit check of spinExit.
+// Builds one side onto parent as a line at top, owned by owner: all editors
+// disabled (the enabling rules decide once a rule is shown) except the check
+// box, both spin edits (the days' included) with the exit check of spinExit.
 SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideNames& names, const char* caption,
-                             const RuleEditorEvents& events);
+                             const RuleEditorEvents& events, int top);
+// Places the single-date and range panels below a group's condition line,
+// sized for their lines within a group of width groupWidth; the group's
+// height becomes what they need.
+void PlaceRulePanels(const RuleEditors& editors, int groupWidth);
 
 DateRuleSide ReadSide(const SideEditors& e);
 void ShowSide(const SideEditors& e, const DateRuleSide& side);

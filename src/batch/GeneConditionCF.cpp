@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "batch/BaseOpt.h"
+#include "batch/ControlRow.h"
 #include "controls/BitCheckBox.h"
 #include "controls/DBLabel.h"
 #include "controls/QvSpinEdit.h"
@@ -28,11 +29,16 @@ QVN_DEFINE_CLASS_INFO(TfrmGeneCondition, TQVForm)
 namespace {
 
 constexpr TColor kRequiredColor = static_cast<TColor>(0xAFFFFF);
+// The date group is as wide as a range rule's line needs.
+constexpr int kGroupLeft = 8;
+constexpr int kGroupWidth = 440;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
 
-TBitBtn* MakeButton(TForm* form, const char* name, const char* caption, TModalResult result, int left)
+TBitBtn* MakeButton(TForm* form, const char* name, const char* caption, TModalResult result, int left, int top)
 {
     auto* button = MakeComponent<TBitBtn>(form, form, name);
-    button->SetBounds(left, 176, 75, 25);
+    button->SetBounds(left, top, kButtonWidth, kButtonHeight);
     button->SetCaption(caption);
     button->SetModalResult(result);
     return button;
@@ -43,8 +49,7 @@ TBitBtn* MakeButton(TForm* form, const char* name, const char* caption, TModalRe
 TfrmGeneCondition::TfrmGeneCondition(TfrmBaseOpt& form) : TQVForm(&form), form_(form)
 {
     SetName("frmGeneCondition");
-    SetWidth(420);
-    SetHeight(211);
+    SetClientWidth(kGroupLeft + kGroupWidth + 8);
     SetBorderIcons({});
     SetKeyPreview(true);
 
@@ -55,12 +60,19 @@ TfrmGeneCondition::TfrmGeneCondition(TfrmBaseOpt& form) : TQVForm(&form), form_(
     lblCondition = MakeComponent<TDBLabel>(this, this, "lblCondition");
     lblCondition->SetCaption("         方案名");
     lblCondition->SetFocusControl(edConName);
+    // The caption's leading blanks only pad it: it ends right before the name.
+    lblCondition->SetAutoSize(false);
+    lblCondition->SetAlignment(taRightJustify);
+    lblCondition->SetBounds(kGroupLeft, 16, edConName->Left() - 4 - kGroupLeft, lblCondition->Height());
 
     BuildDateGroup();
-    btnOk = MakeButton(this, "btnOk", "确定", mrNone, 240);
+    const int buttonTop = gbDateFields->Top() + gbDateFields->Height() + 8;
+    const int cancelLeft = kGroupLeft + kGroupWidth - kButtonWidth;
+    btnOk = MakeButton(this, "btnOk", "确定", mrNone, cancelLeft - kButtonWidth - 13, buttonTop);
     btnOk->SetDefault(true);
     btnOk->OnClick = TNotifyEvent::Of<&TfrmGeneCondition::btnOkClick>(this);
-    btnCancel = MakeButton(this, "btnCancel", "取消", mrCancel, 328);
+    btnCancel = MakeButton(this, "btnCancel", "取消", mrCancel, cancelLeft, buttonTop);
+    SetClientHeight(buttonTop + kButtonHeight + 8);
     btnCancel->SetCancel(true);
     OnKeyPress = TKeyPressEvent::Of<&TfrmGeneCondition::FormKeyPress>(this);
 }
@@ -68,7 +80,7 @@ TfrmGeneCondition::TfrmGeneCondition(TfrmBaseOpt& form) : TQVForm(&form), form_(
 void TfrmGeneCondition::BuildDateGroup()
 {
     gbDateFields = MakeComponent<TGroupBox>(this, this, "gbDateFields");
-    gbDateFields->SetBounds(8, 40, 404, 128);
+    gbDateFields->SetBounds(kGroupLeft, 40, kGroupWidth, 128);
     gbDateFields->SetCaption("日期字段");
     auto* label = new TLabel(this);
     label->SetParent(gbDateFields);
@@ -76,6 +88,7 @@ void TfrmGeneCondition::BuildDateGroup()
     cbodatecondition = MakeComponent<TComboBox>(this, gbDateFields, "cbodatecondition");
     cbodatecondition->SetStyle(csDropDownList);
     cbodatecondition->OnChange = TNotifyEvent::Of<&TfrmGeneCondition::cbodateconditionChange>(this);
+    ControlRow(8, 16).Add(label).Add(cbodatecondition, 200);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmGeneCondition::edSetDateClick>(this),
                                   TNotifyEvent::Of<&TfrmGeneCondition::cboSetDay2Change>(this),
@@ -84,13 +97,15 @@ void TfrmGeneCondition::BuildDateGroup()
                                   TNotifyEvent::Of<&TfrmGeneCondition::seSetDay1Exit>(this)};
     pnEdit = MakeComponent<TPanel>(this, gbDateFields, "pnEdit");
     const SideEditors single =
-        BuildSideEditors(this, pnEdit, {"edSetDate", "seSetDay1", "cboSetDay1", "cboSetDay2", "seSetDay2"}, "变动日期", events);
+        BuildSideEditors(this, pnEdit, {"edSetDate", "seSetDay1", "cboSetDay1", "cboSetDay2", "seSetDay2"}, "变动日期", events, 0);
     pnSp = MakeComponent<TPanel>(this, gbDateFields, "pnSp");
     pnSp->SetVisible(false);
     const SideEditors from = BuildSideEditors(
-        this, pnSp, {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2"}, "起始日期", events);
+        this, pnSp, {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2"}, "起始日期", events, 0);
     const SideEditors to = BuildSideEditors(
-        this, pnSp, {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期", events);
+        this, pnSp, {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期", events,
+        ControlRow::kPitch);
+    PlaceRulePanels(Editors(), kGroupWidth);
     std::tie(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2) =
         std::tie(single.check, single.offset, single.unit, single.mode, single.days);
     std::tie(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2) =

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "batch/BaseOpt.h"
 #include "batch/RunPreview.h"
+#include "controls/QvRadioButton.h"
+#include "vcl/GroupBox.h"
+#include "vcl/Panel.h"
 #include "platform/Edition.h"
 
 namespace qvn {
@@ -27,6 +31,10 @@ TEST(PeriodicBasicTest, ThePeriodicPageHasNoEveryNHoursStyle)
     EXPECT_EQ(form->FindComponent("rbEveryHour"), nullptr);
     EXPECT_EQ(form->FindComponent("edEveryHour"), nullptr);
     EXPECT_NE(form->FindComponent("rdoEveryMonth"), nullptr);
+    // Without the every-hour line the style group closes below its last line, the range group right after it.
+    const int lastLine = std::max(form->rdoEveryMonth->BoundsRect().Bottom, form->pnMonth->BoundsRect().Bottom);
+    EXPECT_LE(form->gbCycleStyle->Height() - lastLine, 12);
+    EXPECT_LE(form->gbCycleRang->Top() - form->gbCycleStyle->BoundsRect().Bottom, 8);
 }
 
 }  // namespace

@@ -6,13 +6,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "batch/BatchFormFixture.h"
 #include "gui/qt/Backend.h"
+#include "controls/QvRadioButton.h"
 #include "job/VKLB58CF.h"
 #include "vcl/Label.h"
 #include "vcl/PageControl.h"
@@ -78,6 +82,39 @@ TEST_F(QtJobFormTest, AScreenshotOfTheJobFormIsWritten)
 {
     auto* form = OpenForm();
     SaveScreenshot(*form, "job-form.png");
+}
+
+// The program's own radio buttons and check boxes are drawn as buttons with
+// their captions and state, and no caption on the page is cut off: the model
+// measured it in the face it is drawn with.
+TEST_F(QtJobFormTest, ThePeriodicPageShowsItsChoicesAndWholeCaptions)
+{
+    auto* form = OpenForm();
+    ASSERT_TRUE(robot.Click(form->btnPeriod));
+    backend.AfterInput();
+    QApplication::processEvents();
+    QWidget* page = WidgetOf(form->tsPeriodOption);
+    ASSERT_NE(page, nullptr);
+
+    auto* everyday = qobject_cast<QRadioButton*>(WidgetOf(form->rdoEveryday));
+    ASSERT_NE(everyday, nullptr);
+    EXPECT_EQ(everyday->text(), "每天");
+    EXPECT_TRUE(everyday->isChecked());
+    ASSERT_NE(qobject_cast<QCheckBox*>(WidgetOf(form->edChangeDate)), nullptr);
+
+    int buttons = 0;
+    for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(page) || (!qobject_cast<QRadioButton*>(button) && !qobject_cast<QCheckBox*>(button)))
+            continue;
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+        ++buttons;
+    }
+    EXPECT_GE(buttons, 8);
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(page)) continue;
+        EXPECT_LE(QFontMetrics(label->font()).horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
+    }
 }
 
 TEST_F(QtJobFormTest, AScreenshotOfThePeriodicPageIsWritten)

@@ -70,10 +70,12 @@ bool ShowsOnItsForm(const TControl& control)
 TQtBackend::TQtBackend() : router_(std::make_unique<TQtInputRouter>(*this))
 {
     QApplication::instance()->installEventFilter(router_.get());
+    SetTextMetrics(&metrics_);
 }
 
 TQtBackend::~TQtBackend()
 {
+    if (&CurrentTextMetrics() == &metrics_) SetTextMetrics(nullptr);
     router_.reset();
     // Every control that still has a peer of this backend, on a form or not.
     const QList<TQtPeer*> peers = all_.values();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gui/qt/FontMap.h"
+#include "gui/qt/QtTextMetrics.h"
 #include "vcl/Control.h"
 
 namespace qvn {
@@ -82,6 +83,8 @@ private:
     void KeepWindow(QWidget* window);
 
     TQtFontMap fonts_;
+    // Installed while the backend lives: captions are measured as drawn.
+    TQtTextMetrics metrics_{fonts_};
     QHash<const QWidget*, TQtPeer*> peers_;
     // Every peer of this backend, also those whose widget Qt deleted with its parent's.
     QSet<TQtPeer*> all_;

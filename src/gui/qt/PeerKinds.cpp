@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <string_view>
 
 #include "gui/qt/Backend.h"
 #include "gui/qt/Glyphs.h"
@@ -23,6 +24,7 @@
 #include "vcl/Bevel.h"
 #include "vcl/BitBtn.h"
 #include "vcl/Button.h"
+#include "vcl/ClassInfo.h"
 #include "vcl/CheckBox.h"
 #include "vcl/ComboBox.h"
 #include "vcl/Edit.h"
@@ -35,6 +37,7 @@
 #include "vcl/Memo.h"
 #include "vcl/PageControl.h"
 #include "vcl/Panel.h"
+#include "vcl/PropAccess.h"
 #include "vcl/RadioButton.h"
 #include "vcl/SpeedButton.h"
 #include "vcl/Splitter.h"
@@ -264,6 +267,33 @@ protected:
         auto* w = static_cast<QRadioButton*>(Widget());
         SetButtonCaption(*w, radio.Caption());
         w->setChecked(radio.Checked());
+    }
+};
+
+// The program's own radio button and bitmap check box live in the module,
+// which this library does not link: they are known by their class names and
+// read through their published Checked.
+bool DescendsFrom(const TControl& control, std::string_view className)
+{
+    for (const TClassInfo* c = &control.ClassInfo(); c != nullptr; c = c->Parent())
+        if (c->Name() == className) return true;
+    return false;
+}
+
+template <typename Button>
+class TOwnButtonPeer : public TQtPeer {
+public:
+    TOwnButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<Button>(b, c))
+    {
+        static_cast<Button*>(Widget())->setAutoExclusive(false);  // the model groups them
+    }
+
+protected:
+    void SyncContent() override
+    {
+        auto* w = static_cast<Button*>(Widget());
+        SetButtonCaption(*w, Control().Caption());
+        w->setChecked(HasPropByName(&Control(), "Checked") && GetOrdPropByName(&Control(), "Checked") != 0);
     }
 };
 
@@ -498,6 +528,8 @@ std::unique_ptr<TQtPeer> MakePeer(TQtBackend& backend, TControl& control)
     if (Is<TCustomComboBox>(control)) return std::make_unique<TComboPeer>(backend, control);
     if (Is<TCustomCheckBox>(control)) return std::make_unique<TCheckPeer>(backend, control);
     if (Is<TRadioButton>(control)) return std::make_unique<TRadioPeer>(backend, control);
+    if (DescendsFrom(control, "TQvRadioButton")) return std::make_unique<TOwnButtonPeer<QRadioButton>>(backend, control);
+    if (DescendsFrom(control, "TBitCheckBox")) return std::make_unique<TOwnButtonPeer<QCheckBox>>(backend, control);
     if (Is<TButton>(control)) return std::make_unique<TButtonPeer>(backend, control);
     if (Is<TSpeedButton>(control) || Is<TToolButton>(control)) return std::make_unique<TToolButtonPeer>(backend, control);
     if (Is<TCustomLabel>(control)) return std::make_unique<TLabelPeer>(backend, control);

@@ -1,0 +1,49 @@
+#include "batch/ControlRow.h"
+
+#include "controls/BitCheckBox.h"
+#include "controls/QvRadioButton.h"
+#include "vcl/CheckBox.h"
+#include "vcl/Control.h"
+#include "vcl/RadioButton.h"
+#include "vcl/TextMetrics.h"
+
+namespace qvn {
+
+namespace {
+
+// The box and the room between it and the caption.
+constexpr int kBoxRoom = 26;
+
+bool IsCaptionedBox(const TControl* control)
+{
+    return dynamic_cast<const TRadioButton*>(control) != nullptr ||
+           dynamic_cast<const TQvRadioButton*>(control) != nullptr ||
+           dynamic_cast<const TCustomCheckBox*>(control) != nullptr ||
+           dynamic_cast<const TBitCheckBox*>(control) != nullptr;
+}
+
+}  // namespace
+
+int CaptionedBoxWidth(const TControl& control)
+{
+    return kBoxRoom + CurrentTextMetrics().TextWidth(*control.Font(), control.Caption());
+}
+
+ControlRow& ControlRow::Add(TControl* control, int width)
+{
+    if (control == nullptr) return *this;
+    if (width <= 0) width = IsCaptionedBox(control) ? CaptionedBoxWidth(*control) : control->Width();
+    const int height = control->Height();
+    const int top = top_ + (height < kHeight ? (kHeight - height) / 2 : 0);
+    control->SetBounds(next_, top, width, height);
+    next_ += width + gap_;
+    return *this;
+}
+
+ControlRow& ControlRow::Skip(int pixels)
+{
+    next_ += pixels;
+    return *this;
+}
+
+}  // namespace qvn
