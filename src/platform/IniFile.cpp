@@ -1,9 +1,7 @@
 #include "platform/IniFile.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/AsciiText.h"
+#include "platform/FileText.h"
 #include "platform/Format.h"
 
 namespace qvn {
@@ -18,23 +16,9 @@ std::string StripQuotes(std::string s)
     return s;
 }
 
-// The whole file; empty when it cannot be opened or read to its end. A folder
-// opens like a file on Linux and fails only on the first read, and the stream
-// buffer reports a read error by throwing, whatever the stream's exception mask.
-std::string ReadWholeFileOrNothing(const std::string& fileName)
-{
-    try {
-        std::ifstream in(fileName, std::ios::binary);
-        if (!in) return {};
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
 }  // namespace
 
-TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) { Parse(ReadWholeFileOrNothing(fileName)); }
+TIniFile::TIniFile(const std::string& fileName) : fileName_(fileName) { Parse(ReadFileTextOrNothing(fileName)); }
 
 TIniFile TIniFile::FromText(std::string_view text)
 {

@@ -1,17 +1,13 @@
 #include "CompanyDatabaseEntry.h"
 
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "CompanyDatabase.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
+#include "platform/FileText.h"
 #include "platform/IniFile.h"
 
 namespace qvn {
@@ -36,14 +32,6 @@ void CheckEntry(const std::string& companyDB, const std::string& connection)
     if (connection.empty() || TrimText(connection) != connection || HasControlCharacter(connection) ||
         connection.front() == '"' || connection.front() == '\'')
         throw Exception("Not a connection string for the server configuration of company database " + companyDB);
-}
-
-std::string ReadWholeFile(const std::string& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> SplitLines(const std::string& text)
@@ -105,23 +93,13 @@ std::vector<std::string> WithEntry(std::vector<std::string> lines, const std::st
     return lines;
 }
 
-// Written beside the file and renamed over it, so a reader never sees half a
-// file; the file keeps its permissions, and a new one is readable by its
-// owner only (a connection string may hold a password).
+// A file that exists keeps its permissions; a new one is readable by its owner
+// only (a connection string may hold a password).
 void ReplaceFile(const std::string& file, const std::string& text)
 {
     struct stat existing {};
     const mode_t mode = stat(file.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0600;
-    const std::string temporary = file + ".new";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) throw Exception("Cannot write the server configuration " + file);
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
-                         fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), file.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw Exception("Cannot write the server configuration " + file);
-    }
+    if (!ReplaceFileText(file, text, mode)) throw Exception("Cannot write the server configuration " + file);
 }
 
 }  // namespace
@@ -138,7 +116,7 @@ TCompanyEntryChange RecordCompanyDatabase(const std::string& configFile, const s
     const std::string present = CompanyDatabaseConnection(configFile, companyDB);
     if (present == connectionString) return TCompanyEntryChange::AlreadyThere;
     if (!present.empty()) return TCompanyEntryChange::KeptOther;
-    const std::string text = ReadWholeFile(configFile);
+    const std::string text = ReadFileTextOrNothing(configFile);
     const std::string newline = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     std::string updated;
     for (const std::string& line : WithEntry(SplitLines(text), companyDB + "=" + connectionString, companyDB))

@@ -1,13 +1,11 @@
 #include "InstallationFiles.h"
 
-#include <sys/stat.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "platform/Exceptions.h"
+#include "platform/FileText.h"
 
 namespace qvn {
 
@@ -46,19 +44,8 @@ void TInstallationFiles::Place(const std::string& relative, const std::string& c
 {
     const fs::path target = folder_ + relative;
     fs::create_directories(target.parent_path());
-    const std::string temporary = target.string() + ".new-" + std::to_string(getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (secret) chmod(temporary.c_str(), S_IRUSR | S_IWUSR);
-        out << content;
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            throw Exception("Cannot write " + target.string());
-        }
-    }
-    fs::rename(temporary, target);
+    if (!ReplaceFileText(target.string(), content, secret ? 0600 : 0644))
+        throw Exception("Cannot write " + target.string());
 }
 
 void TInstallationFiles::Note(TFileChange change, const std::string& relative)

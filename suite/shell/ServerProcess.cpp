@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
+#include "platform/FileText.h"
 
 namespace qvn {
 
@@ -117,9 +118,8 @@ void TServerProcess::WriteState(const TServerState& state) const
 {
     const std::string file = installation_.ServerStateFile();
     fs::create_directories(fs::path(file).parent_path());
-    const std::string temporary = file + ".new";
-    std::ofstream(temporary) << state.Pid << ' ' << state.Port << '\n';
-    fs::rename(temporary, file);
+    const std::string text = std::to_string(state.Pid) + ' ' + std::to_string(state.Port) + '\n';
+    if (!ReplaceFileText(file, text, 0644)) throw Exception("Cannot write " + file);
 }
 
 TServerState TServerProcess::Start() const
