@@ -208,9 +208,10 @@ TEST_F(FormTest, NoKeystrokeReachesAControlOfADisabledFormOrUnderADisabledParent
     auto* inner = new TTestEdit(form, pnl, "inner");
     auto* next = new TTestEdit(form, form, "next");
     const auto listen = [&](TWinControl* c) {
-        c->OnKeyDown = TKeyEvent::From([&, c](TObject*, Word& key, TShiftState) { log.push_back(c->Name() + " down " + std::to_string(key)); });
-        c->OnKeyPress = TKeyPressEvent::From([&, c](TObject*, char& key) { log.push_back(c->Name() + " press " + key); });
-        c->OnKeyUp = TKeyEvent::From([&, c](TObject*, Word& key, TShiftState) { log.push_back(c->Name() + " up " + std::to_string(key)); });
+        const auto note = [&, c](const std::string& what) { log.push_back(c->Name() + " " + what); };
+        c->OnKeyDown = TKeyEvent::From([note](TObject*, Word& key, TShiftState) { note("down " + std::to_string(key)); });
+        c->OnKeyPress = TKeyPressEvent::From([note](TObject*, char& key) { note(std::string("press ") + key); });
+        c->OnKeyUp = TKeyEvent::From([note](TObject*, Word& key, TShiftState) { note("up " + std::to_string(key)); });
     };
     listen(form);
     listen(ed);
@@ -234,7 +235,7 @@ TEST_F(FormTest, NoKeystrokeReachesAControlOfADisabledFormOrUnderADisabledParent
     });
     dialog->ShowModal();
     EXPECT_EQ(answer->Text(), "ok");
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(log, std::vector<std::string>{});
     FreeComponent(dialog);
 
     // Still disabled and active again: the robot's keys and typing change nothing.
@@ -242,7 +243,7 @@ TEST_F(FormTest, NoKeystrokeReachesAControlOfADisabledFormOrUnderADisabledParent
     robot.Type(ed, "typed");
     robot.PressKey(VK_F2);
     EXPECT_EQ(ed->Text(), "");
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(log, std::vector<std::string>{});
 
     // A disabled parent, or the control itself disabled.
     form->SetEnabled(true);
@@ -252,11 +253,12 @@ TEST_F(FormTest, NoKeystrokeReachesAControlOfADisabledFormOrUnderADisabledParent
     next->SetEnabled(false);
     SendKeyStrokeTo(next, 'A');
     EXPECT_EQ(SendCharStroke(next, 'a'), 0);
-    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(log, std::vector<std::string>{});
 
     // Enabled again, the same keystroke arrives.
     robot.PressKey(ed, 'A');
-    EXPECT_EQ(log, (std::vector<std::string>{"frmBusy down 65", "ed down 65", "frmBusy press a", "ed press a", "frmBusy up 65", "ed up 65"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"frmBusy down 65", "ed down 65", "frmBusy press a", "ed press a",
+                                             "frmBusy up 65", "ed up 65"}));
 }
 
 TEST_F(FormTest, EnterInTheFormsKeyPressMovesToTheNextControlAndTheDefaultButtonTakesItFirst)
