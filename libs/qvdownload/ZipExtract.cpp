@@ -21,7 +21,15 @@ using ZipHandle = std::unique_ptr<void, UnzipCloser>;
 struct Entry {
     std::string Name;  // with '/' separators
     unz64_file_pos Position{};
+    std::uint64_t Size = 0;  // unpacked, as the archive's directory declares it
 };
+
+std::string TooLargeMessage()
+{
+    return "archive unpacks to more than " + std::to_string(kMaxUnpackedBytes >> 20) + " MiB";
+}
+
+std::string TooManyEntriesMessage() { return "archive holds more than " + std::to_string(kMaxZipEntries) + " entries"; }
 
 std::string WithSlashes(std::string_view name)
 {
@@ -31,12 +39,18 @@ std::string WithSlashes(std::string_view name)
     return out;
 }
 
-// The names of all entries, or a message naming the first that is refused.
+// The names of all entries, or a message naming the first that is refused or
+// saying that the archive exceeds the bounds by its own account.
 bool ReadEntries(unzFile zip, std::vector<Entry>& entries, std::string& message)
 {
+    std::uint64_t declaredLeft = kMaxUnpackedBytes;
     int rc = unzGoToFirstFile(zip);
     if (rc == UNZ_END_OF_LIST_OF_FILE) return true;
     while (rc == UNZ_OK) {
+        if (entries.size() == kMaxZipEntries) {
+            message = TooManyEntriesMessage();
+            return false;
+        }
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
         std::string name(info.size_filename, '\0');
@@ -47,7 +61,12 @@ bool ReadEntries(unzFile zip, std::vector<Entry>& entries, std::string& message)
             message = "unsafe entry refused: " + name.substr(0, name.find('\0'));
             return false;
         }
-        Entry entry{WithSlashes(name)};
+        if (info.uncompressed_size > declaredLeft) {
+            message = TooLargeMessage();
+            return false;
+        }
+        declaredLeft -= info.uncompressed_size;
+        Entry entry{WithSlashes(name), {}, info.uncompressed_size};
         unzGetFilePos64(zip, &entry.Position);
         entries.push_back(std::move(entry));
         rc = unzGoToNextFile(zip);
@@ -71,7 +90,9 @@ bool WriteAll(int fd, const char* data, size_t size)
 }
 
 // The current entry's data to a temporary file beside Target, then renamed.
-bool ExtractCurrent(unzFile zip, const std::string& target, std::string& message)
+// Budget: the bytes the archive may still unpack to, whatever its headers say.
+bool ExtractCurrent(unzFile zip, const std::string& target, std::uint64_t declaredSize, std::uint64_t& budget,
+                    std::string& message)
 {
     std::string part = target + ".XXXXXX";
     const int fd = ::mkostemp(part.data(), O_CLOEXEC);
@@ -83,16 +104,29 @@ bool ExtractCurrent(unzFile zip, const std::string& target, std::string& message
     bool ok = unzOpenCurrentFile(zip) == UNZ_OK;
     if (!ok) message = "damaged entry " + target;
     std::vector<char> buffer(64 * 1024);
+    std::uint64_t written = 0;
     while (ok) {
         const int n = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
         if (n == 0) break;
         if (n < 0) {
             ok = false;
             message = "damaged entry " + target;
+        } else if (static_cast<std::uint64_t>(n) > budget) {
+            ok = false;
+            message = TooLargeMessage();
         } else if (!WriteAll(fd, buffer.data(), static_cast<size_t>(n))) {
             ok = false;
             message = "cannot write " + target;
+        } else {
+            budget -= static_cast<std::uint64_t>(n);
+            written += static_cast<std::uint64_t>(n);
         }
+    }
+    // The checksum is only checked once the declared size has been read: an
+    // entry whose data ends before that would otherwise pass as whole.
+    if (ok && written != declaredSize) {
+        ok = false;
+        message = "damaged entry " + target;
     }
     // Closing the entry after reading all of it checks its checksum.
     const int closed = unzCloseCurrentFile(zip);
@@ -140,6 +174,7 @@ ExtractResult ExtractZip(const std::string& zipFile, const std::string& destFold
     if (!ReadEntries(static_cast<unzFile>(zip.get()), entries, result.Message)) return result;
     const std::filesystem::path base(destFolder);
     std::error_code ec;
+    std::uint64_t budget = kMaxUnpackedBytes;
     for (const Entry& entry : entries) {
         const std::filesystem::path target = base / entry.Name;
         const bool isFolder = entry.Name.back() == '/';
@@ -155,7 +190,7 @@ ExtractResult ExtractZip(const std::string& zipFile, const std::string& destFold
             result.Message = "damaged entry " + target.string();
             return result;
         }
-        if (!ExtractCurrent(handle, target.string(), result.Message)) return result;
+        if (!ExtractCurrent(handle, target.string(), entry.Size, budget, result.Message)) return result;
         ++result.Files;
     }
     result.Ok = true;

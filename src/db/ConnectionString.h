@@ -1,7 +1,8 @@
 #pragma once
 // The connection string the server hands out names the kind of database:
 // "sqlite:<path>" for the embedded database file, "postgresql://..." (or
-// "postgres://...") for a PostgreSQL server, passed on to libpq unchanged.
+// "postgres://...") for a PostgreSQL server, passed on to libpq as it is but
+// for a connect timeout where it sets none (PostgresConnectTimeout.h).
 
 #include <string>
 #include <string_view>

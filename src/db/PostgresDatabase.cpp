@@ -7,6 +7,7 @@
 
 #include "db/DbErrors.h"
 #include "db/DbText.h"
+#include "db/PostgresConnectTimeout.h"
 
 namespace qvn {
 
@@ -48,7 +49,7 @@ Variant FieldValue(const PGresult* result, int row, int column)
 
 TPostgresDatabase::TPostgresDatabase(const std::string& uri)
 {
-    conn_ = PQconnectdb(uri.c_str());
+    conn_ = PQconnectdb(WithConnectTimeout(uri).c_str());
     if (!conn_) throw EDatabaseError("Cannot connect to the database: out of memory");
     if (PQstatus(conn_) != CONNECTION_OK) {
         const AnsiString message = EngineMessage(PQerrorMessage(conn_));

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "remote/WireError.h"
 
@@ -34,6 +35,26 @@ struct TFrameChannel::Impl {
         io.run();  // lets the cancelled step finish before its buffers go
         return false;
     }
+
+    // An IP address as it is; a host name as the system's resolver answers
+    // it. The resolver cannot be interrupted, so its own time limits apply
+    // to a name server that does not answer.
+    std::vector<asio::ip::tcp::endpoint> EndpointsOf(const std::string& host, int port, const std::string& where)
+    {
+        const auto portNumber = static_cast<unsigned short>(port);
+        if (host.empty()) throw EWireError("Cannot connect to " + where + ": no server address is given");
+        asio::error_code error;
+        const asio::ip::address address = asio::ip::make_address(host, error);
+        if (!error) return {asio::ip::tcp::endpoint(address, portNumber)};
+        asio::ip::tcp::resolver resolver(io);
+        const auto results = resolver.resolve(host, std::to_string(portNumber), asio::ip::resolver_base::numeric_service,
+                                              error);
+        if (error || results.empty())
+            throw EWireError("Cannot connect to " + where + ": the host name " + host + " is not known");
+        std::vector<asio::ip::tcp::endpoint> endpoints;
+        for (const auto& entry : results) endpoints.push_back(entry.endpoint());
+        return endpoints;
+    }
 };
 
 TFrameChannel::TFrameChannel() : impl_(std::make_unique<Impl>()) {}
@@ -58,12 +79,15 @@ void TFrameChannel::Adopt(int nativeSocket) { impl_->socket.assign(asio::ip::tcp
 void TFrameChannel::Connect(const std::string& host, int port, WireDeadline deadline)
 {
     const std::string where = host + ":" + std::to_string(port);
+    const std::vector<asio::ip::tcp::endpoint> endpoints = impl_->EndpointsOf(host, port, where);
     asio::error_code error;
-    const asio::ip::address address = asio::ip::make_address(host, error);
-    if (error) throw EWireError("Cannot connect to " + where + ": " + host + " is no IP address");
     bool done = false;
-    impl_->socket.async_connect(asio::ip::tcp::endpoint(address, static_cast<unsigned short>(port)),
-                                [&](const asio::error_code& e) { error = e; done = true; });
+    // Each address in turn (a name may stand for an IPv6 and an IPv4 one,
+    // and the server listen on only one of them), all within the deadline.
+    asio::async_connect(impl_->socket, endpoints, [&](const asio::error_code& e, const asio::ip::tcp::endpoint&) {
+        error = e;
+        done = true;
+    });
     if (!impl_->RunUntil(done, deadline)) throw EWireError("Cannot connect to " + where + ": no answer in time");
     if (error) {
         Close();

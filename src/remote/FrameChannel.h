@@ -28,6 +28,7 @@ public:
     TFrameChannel(const TFrameChannel&) = delete;
     TFrameChannel& operator=(const TFrameChannel&) = delete;
 
+    // Host: an IP address, or a name whose addresses are tried in turn.
     // Raises EWireError "Cannot connect to host:port: <reason>".
     void Connect(const std::string& host, int port, WireDeadline deadline);
     void Send(const WireMessage& message, WireDeadline deadline);

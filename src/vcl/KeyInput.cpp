@@ -95,6 +95,16 @@ bool AsksForContextMenu(Word key, TShiftState shift)
     return (key == VK_APPS && shift.Empty()) || (key == VK_F10 && shift == TShiftState{ssShift});
 }
 
+// As on the platform, where a disabled window never holds the focus: a
+// control that is disabled, or sits on a disabled parent or form (a form a
+// modal form or a running job holds disabled), gets no keystroke at all.
+bool TakesKeyboardInput(const TWinControl* target)
+{
+    for (const TControl* c = target; c != nullptr; c = c->Parent())
+        if (!c->Enabled()) return false;
+    return true;
+}
+
 HWND FocusedHandle()
 {
     TWinControl* focused = Screen->ActiveControl();
@@ -144,7 +154,7 @@ void SendKeyStroke(Word key, TShiftState shift)
 
 void SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift)
 {
-    if (target == nullptr) return;
+    if (target == nullptr || !TakesKeyboardInput(target)) return;
     const HWND h = target->Handle();
     const LPARAM keyData = ShiftStateToKeyData(shift);
     if (!OfferAsShortCut(target, key, shift) && !OfferAsDialogKey(h, key, keyData)) {
@@ -160,7 +170,7 @@ void SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift)
 
 char SendCharStroke(TWinControl* target, char ch)
 {
-    if (target == nullptr) return 0;
+    if (target == nullptr || !TakesKeyboardInput(target)) return 0;
     const HWND h = target->Handle();
     const Word key = CharToKey(ch);
     const auto c = static_cast<unsigned char>(ch);

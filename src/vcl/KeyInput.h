@@ -21,6 +21,7 @@
 //     asks for the control's context menu (WM_CONTEXTMENU).
 //  5. WM_KEYUP to the control that has the focus by then.
 // Exceptions from handlers go to Application->HandleException.
+// A control that is disabled, or whose parent or form is, gets nothing.
 
 #include "vcl/ControlTypes.h"
 
@@ -28,7 +29,8 @@ namespace qvn {
 
 class TWinControl;
 
-// To the control with the keyboard focus (nothing happens when none has it).
+// To the control with the keyboard focus (nothing happens when none has it,
+// or when it or its form is disabled).
 void SendKeyStroke(Word key, TShiftState shift = {});
 void SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift = {});
 // Types one character: key-down of its key (VK_PROCESSKEY for bytes above

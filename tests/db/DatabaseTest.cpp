@@ -7,6 +7,7 @@
 
 #include "db/DbErrors.h"
 #include "db/DbFixture.h"
+#include "db/PostgresConnectTimeout.h"
 #include "platform/CodePage.h"
 #include "support/ErrorOf.h"
 
@@ -206,6 +207,40 @@ TEST(PostgresConnectTest, AnUnreachableServerIsADatabaseError)
               std::string::npos);
     EXPECT_NE(ErrorOf<EDatabaseError>([&] { OpenDatabase("postgresql://[::1"); }).find("Cannot connect to the database"),
               std::string::npos);
+    // Without a timeout of its own, the string libpq gets (the default one
+    // added) is read as well: the error is the connection's, not the string's.
+    const std::string message = ErrorOf<EDatabaseError>([&] { OpenDatabase("postgresql:///x?host=" + dir.Folder()); });
+    EXPECT_EQ(message.rfind("Cannot connect to the database: ", 0), 0u) << message;
+    EXPECT_EQ(message.find("invalid"), std::string::npos) << message;
+}
+
+TEST(PostgresConnectTest, AStringWithoutATimeoutGetsTheDefaultOneAndAnExplicitOneWins)
+{
+    const ScopedEnv noEnvironmentTimeout("PGCONNECT_TIMEOUT", "");
+    struct Case {
+        const char* given;
+        const char* handedToLibpq;
+    };
+    const Case cases[] = {
+        {"postgresql://qvn@db.example/suite", "postgresql://qvn@db.example/suite?connect_timeout=10"},
+        {"postgres://db.example:5433/suite?sslmode=require",
+         "postgres://db.example:5433/suite?sslmode=require&connect_timeout=10"},
+        {"postgresql://db.example/suite?", "postgresql://db.example/suite?connect_timeout=10"},
+        {"postgresql:///suite?host=/run/postgresql&", "postgresql:///suite?host=/run/postgresql&connect_timeout=10"},
+        {"host=db.example dbname=suite", "host=db.example dbname=suite connect_timeout=10"},
+        // Set in the string: kept, zero (wait for ever) as well.
+        {"postgresql://db.example/suite?connect_timeout=3", "postgresql://db.example/suite?connect_timeout=3"},
+        {"postgresql://db.example/suite?sslmode=disable&connect_timeout=0",
+         "postgresql://db.example/suite?sslmode=disable&connect_timeout=0"},
+        {"host=db.example connect_timeout=5", "host=db.example connect_timeout=5"},
+        // Unreadable: libpq says why.
+        {"postgresql://[::1", "postgresql://[::1"},
+        {"postgresql://db.example/suite?nonsense=1", "postgresql://db.example/suite?nonsense=1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithConnectTimeout(c.given), c.handedToLibpq) << c.given;
+
+    const ScopedEnv environmentTimeout("PGCONNECT_TIMEOUT", "5");
+    EXPECT_EQ(WithConnectTimeout("postgresql://db.example/suite"), "postgresql://db.example/suite");
 }
 
 TEST(NamedParamsTest, EachEngineGetsNumberedMarkers)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "QVDownLoad.h"
+#include "ZipExtract.h"
 #include "support/TempDir.h"
 #include "update/LoopbackUpdateServer.h"
 #include "update/TestZip.h"
@@ -220,10 +221,20 @@ TEST_F(UnZipTest, UnpacksFilesAndFoldersOverWhatIsThere)
     EXPECT_EQ(FilesIn(dest_.Path()), (std::vector<std::string>{"VKLB58S.so", "res", "res/de", "res/de/texts.txt"}));
 }
 
+// Empty files, one more than an archive may hold.
+std::vector<ZipEntry> TooManyEntries()
+{
+    std::vector<ZipEntry> entries;
+    for (size_t i = 0; i <= download::kMaxZipEntries; ++i) entries.push_back({"f" + std::to_string(i), "", true});
+    return entries;
+}
+
 TEST_F(UnZipTest, HostileOrDamagedArchivesWriteNothingAndKeepTheOldFileWhole)
 {
     dest_.Write("VKLB58S.so", "old");
     const std::string stored = MakeZip({{"VKLB58S.so", std::string(4000, 'n'), true}});
+    const auto beyondBound = static_cast<uint32_t>(download::kMaxUnpackedBytes + 1);
+    const auto overHalfBound = static_cast<uint32_t>(download::kMaxUnpackedBytes / 2 + 1);
     struct Case {
         const char* what;
         std::string zip;
@@ -240,6 +251,17 @@ TEST_F(UnZipTest, HostileOrDamagedArchivesWriteNothingAndKeepTheOldFileWhole)
         {"not a zip", "plain text, not an archive", "not a zip archive"},
         {"empty file", "", "not a zip archive"},
         {"checksum", WithCorruptData(stored, "VKLB58S.so"), "checksum"},
+        // Sizes and counts beyond the bounds are refused from the directory alone.
+        {"declares more than the bound", WithDeclaredSize(MakeZip({{"VKLB58S.so", "new"}}), beyondBound),
+         "unpacks to more than 256 MiB"},
+        {"declared sizes add up beyond the bound",
+         WithDeclaredSize(MakeZip({{"VKLB58S.so", "new"}, {"b.so", "x"}}), overHalfBound), "unpacks to more than 256 MiB"},
+        {"too many entries", MakeZip(TooManyEntries()), "holds more than 10000 entries"},
+        // Headers that lie within the bounds: the data never passes as whole.
+        {"holds more than declared", WithDeclaredSize(stored, 100), "checksum"},
+        {"stored, holds less than declared", WithDeclaredSize(stored, 5000), "damaged entry"},
+        {"deflated, holds less than declared", WithDeclaredSize(MakeZip({{"VKLB58S.so", "new"}}), 1000),
+         "damaged entry"},
     };
     for (const Case& c : cases) {
         const Outcome out = Unzip(c.zip);

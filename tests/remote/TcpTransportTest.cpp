@@ -309,6 +309,23 @@ TEST(TcpTransportFaults, NobodyListeningIsACleanConnectError)
     EXPECT_EQ(message.rfind("Cannot connect to 127.0.0.1:" + std::to_string(port) + ": ", 0), 0u) << message;
 }
 
+TEST_F(TcpTransportTest, AHostNameReachesTheServerAndOneThatDoesNotResolveIsAClearError)
+{
+    double_->Answer("Ping", Variant("pong"));
+    TTcpTransport transport(TTcpTimeouts{2'000, 2'000});
+    DispatchPtr remote = transport.Connect(TConnectTarget{"localhost", server_.Port(), kServerName});
+    EXPECT_EQ(remote->Invoke("Ping", CallKind::Method, {}), Variant("pong"));
+
+    const std::string port = std::to_string(server_.Port());
+    // An empty label: refused by the resolver itself, no name server is asked.
+    EXPECT_EQ(ErrorOf<EWireError>([&] {
+                  transport.Connect(TConnectTarget{"no-such-host..invalid", server_.Port(), kServerName});
+              }),
+              "Cannot connect to no-such-host..invalid:" + port + ": the host name no-such-host..invalid is not known");
+    EXPECT_EQ(ErrorOf<EWireError>([&] { transport.Connect(TConnectTarget{"", server_.Port(), kServerName}); }),
+              "Cannot connect to :" + port + ": no server address is given");
+}
+
 TEST(TcpTransportFaults, AServerListensOnTheAddressItIsGivenAndRefusesOneThatIsNone)
 {
     auto object = RecordingDispatch::Make();

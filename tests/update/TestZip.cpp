@@ -35,6 +35,43 @@ std::string MakeZip(const std::vector<ZipEntry>& entries)
 
 std::string Truncated(const std::string& zip) { return zip.substr(0, zip.size() / 2); }
 
+namespace {
+
+std::uint32_t ReadLE32(const std::string& bytes, size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+std::uint16_t ReadLE16(const std::string& bytes, size_t at)
+{
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes.at(at)) |
+                                      static_cast<unsigned char>(bytes.at(at + 1)) << 8);
+}
+
+void WriteLE32(std::string& bytes, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+}  // namespace
+
+std::string WithDeclaredSize(const std::string& zip, std::uint32_t size)
+{
+    // The archives made here have no comment: the end record is the last 22 bytes.
+    std::string patched = zip;
+    const size_t end = zip.size() - 22;
+    const std::uint16_t entries = ReadLE16(zip, end + 10);
+    size_t header = ReadLE32(zip, end + 16);
+    for (std::uint16_t i = 0; i < entries; ++i) {
+        WriteLE32(patched, header + 24, size);
+        WriteLE32(patched, ReadLE32(zip, header + 42) + 22, size);
+        header += 46 + ReadLE16(zip, header + 28) + ReadLE16(zip, header + 30) + ReadLE16(zip, header + 32);
+    }
+    return patched;
+}
+
 std::string WithCorruptData(const std::string& zip, const std::string& entryName)
 {
     // Local header (30 bytes) and the name come before the data.

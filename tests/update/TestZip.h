@@ -1,6 +1,7 @@
 #pragma once
 // Zip archives made by the tests with minizip, and damaged copies of them.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,8 @@ std::string MakeZip(const std::vector<ZipEntry>& entries);
 std::string Truncated(const std::string& zip);
 // A single stored entry with one data byte changed: the checksum fails.
 std::string WithCorruptData(const std::string& zipOfOneStoredEntry, const std::string& entryName);
+// Every entry's local and directory header claiming this unpacked size,
+// whatever its data holds.
+std::string WithDeclaredSize(const std::string& zip, std::uint32_t size);
 
 }  // namespace qvn::test

@@ -208,6 +208,8 @@ TEST_F(UpdateDownloaderTest, FailuresKeepTheOldFileWholeAndReportTheFileAndTheRe
         {"hostile entry", 200, MakeZip({{"VKLB58S.so", "new"}, {"../../local/VKLB58S.so", "evil"}}), "Unzip new file[",
          "unsafe entry"},
         {"absolute entry", 200, MakeZip({{"VKLB58S.so", "new"}, {local_, "evil"}}), "Unzip new file[", "unsafe entry"},
+        {"oversized zip", 200, WithDeclaredSize(MakeZip({{"VKLB58S.so", "new library"}}), 0x40000000u),
+         "Unzip new file[", "unpacks to more than"},
     };
     for (const Case& c : cases) {
         server_.Serve(kRemotePath, {c.status, c.zip});

@@ -199,6 +199,68 @@ TEST_F(FormTest, KeyPreviewIsOffByDefault)
     EXPECT_EQ(log, std::vector<std::string>{"edit"});
 }
 
+TEST_F(FormTest, NoKeystrokeReachesAControlOfADisabledFormOrUnderADisabledParent)
+{
+    TForm* form = NewShownForm("frmBusy");
+    form->SetKeyPreview(true);
+    auto* ed = new TTestEdit(form, form, "ed");
+    auto* pnl = new TTestPanel(form, form, "pnl");
+    auto* inner = new TTestEdit(form, pnl, "inner");
+    auto* next = new TTestEdit(form, form, "next");
+    const auto listen = [&](TWinControl* c) {
+        const auto note = [&, c](const std::string& what) { log.push_back(c->Name() + " " + what); };
+        c->OnKeyDown = TKeyEvent::From([note](TObject*, Word& key, TShiftState) { note("down " + std::to_string(key)); });
+        c->OnKeyPress = TKeyPressEvent::From([note](TObject*, char& key) { note(std::string("press ") + key); });
+        c->OnKeyUp = TKeyEvent::From([note](TObject*, Word& key, TShiftState) { note("up " + std::to_string(key)); });
+    };
+    listen(form);
+    listen(ed);
+    listen(inner);
+    form->OnShortCut = TShortCutEvent::From([&](TMessage&, bool&) { log.push_back("short-cut"); });
+    robot.Focus(ed);
+
+    // The form held disabled (a run in progress) with a modal form over it:
+    // the modal form takes keys, the form below none, not even short-cuts
+    // or navigation.
+    form->SetEnabled(false);
+    auto* dialog = NewForm<TForm>(Application);
+    dialog->SetName("dlg");
+    auto* answer = new TTestEdit(dialog, dialog, "answer");
+    robot.OnNextModalForm([&](TCustomForm&) {
+        robot.Type(answer, "ok");
+        SendKeyStrokeTo(ed, 'A');
+        SendKeyStrokeTo(ed, VK_TAB);
+        SendKeyStrokeTo(ed, 'S', {ssCtrl});
+        EXPECT_EQ(SendCharStroke(ed, 'a'), 0);
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(answer->Text(), "ok");
+    EXPECT_EQ(log, std::vector<std::string>{});
+    FreeComponent(dialog);
+
+    // Still disabled and active again: the robot's keys and typing change nothing.
+    robot.PressKey(VK_F2);
+    robot.Type(ed, "typed");
+    robot.PressKey(VK_F2);
+    EXPECT_EQ(ed->Text(), "");
+    EXPECT_EQ(log, std::vector<std::string>{});
+
+    // A disabled parent, or the control itself disabled.
+    form->SetEnabled(true);
+    pnl->SetEnabled(false);
+    SendKeyStrokeTo(inner, 'A');
+    EXPECT_EQ(SendCharStroke(inner, 'a'), 0);
+    next->SetEnabled(false);
+    SendKeyStrokeTo(next, 'A');
+    EXPECT_EQ(SendCharStroke(next, 'a'), 0);
+    EXPECT_EQ(log, std::vector<std::string>{});
+
+    // Enabled again, the same keystroke arrives.
+    robot.PressKey(ed, 'A');
+    EXPECT_EQ(log, (std::vector<std::string>{"frmBusy down 65", "ed down 65", "frmBusy press a", "ed press a",
+                                             "frmBusy up 65", "ed up 65"}));
+}
+
 TEST_F(FormTest, EnterInTheFormsKeyPressMovesToTheNextControlAndTheDefaultButtonTakesItFirst)
 {
     TForm* form = NewShownForm("frmEnter");
