@@ -17,16 +17,16 @@ struct ConnInfoGuard {
     ~ConnInfoGuard() { PQconninfoFree(Options); }
 };
 
-bool SetsConnectTimeout(const PQconninfoOption* options)
+bool Sets(const PQconninfoOption* options, const char* keyword)
 {
     for (const PQconninfoOption* o = options; o->keyword != nullptr; ++o)
-        if (std::strcmp(o->keyword, "connect_timeout") == 0) return o->val != nullptr;
+        if (std::strcmp(o->keyword, keyword) == 0) return o->val != nullptr;
     return false;
 }
 
-bool EnvironmentSetsConnectTimeout()
+bool EnvironmentSets(const char* variable)
 {
-    const char* value = std::getenv("PGCONNECT_TIMEOUT");
+    const char* value = std::getenv(variable);
     return value != nullptr && *value != '\0';
 }
 
@@ -50,10 +50,11 @@ const char* ParameterSeparator(const std::string& text)
 
 std::string WithConnectTimeout(const std::string& uri)
 {
-    if (EnvironmentSetsConnectTimeout()) return uri;
+    // A service file may bound the wait itself; what it says is not overruled.
+    if (EnvironmentSets("PGCONNECT_TIMEOUT") || EnvironmentSets("PGSERVICE")) return uri;
     // Parsing only: no environment, service file or server is consulted.
     const ConnInfoGuard parsed{PQconninfoParse(uri.c_str(), nullptr)};
-    if (parsed.Options == nullptr || SetsConnectTimeout(parsed.Options)) return uri;
+    if (parsed.Options == nullptr || Sets(parsed.Options, "connect_timeout") || Sets(parsed.Options, "service")) return uri;
     return uri + ParameterSeparator(uri) + "connect_timeout=" + std::to_string(kDefaultConnectTimeoutSeconds);
 }
 

@@ -1,7 +1,7 @@
 #include "util/FileStamp.h"
 
 #include <cctype>
-#include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace qvn {
@@ -83,9 +83,8 @@ std::string FormatFileStamp(std::time_t time)
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) return {};
     char text[32];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    return text;
+    const size_t length = std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &local);
+    return std::string(text, length);
 }
 
 }  // namespace qvn

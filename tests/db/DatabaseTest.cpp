@@ -217,6 +217,7 @@ TEST(PostgresConnectTest, AnUnreachableServerIsADatabaseError)
 TEST(PostgresConnectTest, AStringWithoutATimeoutGetsTheDefaultOneAndAnExplicitOneWins)
 {
     const ScopedEnv noEnvironmentTimeout("PGCONNECT_TIMEOUT", "");
+    const ScopedEnv noEnvironmentService("PGSERVICE", "");
     struct Case {
         const char* given;
         const char* handedToLibpq;
@@ -233,12 +234,19 @@ TEST(PostgresConnectTest, AStringWithoutATimeoutGetsTheDefaultOneAndAnExplicitOn
         {"postgresql://db.example/suite?sslmode=disable&connect_timeout=0",
          "postgresql://db.example/suite?sslmode=disable&connect_timeout=0"},
         {"host=db.example connect_timeout=5", "host=db.example connect_timeout=5"},
+        // A service file may set one: its word stands.
+        {"service=suite", "service=suite"},
+        {"postgresql:///suite?service=suite", "postgresql:///suite?service=suite"},
         // Unreadable: libpq says why.
         {"postgresql://[::1", "postgresql://[::1"},
         {"postgresql://db.example/suite?nonsense=1", "postgresql://db.example/suite?nonsense=1"},
     };
     for (const Case& c : cases) EXPECT_EQ(WithConnectTimeout(c.given), c.handedToLibpq) << c.given;
 
+    {
+        const ScopedEnv environmentService("PGSERVICE", "suite");
+        EXPECT_EQ(WithConnectTimeout("postgresql://db.example/suite"), "postgresql://db.example/suite");
+    }
     const ScopedEnv environmentTimeout("PGCONNECT_TIMEOUT", "5");
     EXPECT_EQ(WithConnectTimeout("postgresql://db.example/suite"), "postgresql://db.example/suite");
 }
