@@ -25,15 +25,6 @@
 
 namespace qvn {
 
-RuleEditors TfrmBaseOpt::RuleEditorSet() const
-{
-    return RuleEditors{pnEdit,
-                       pnSp,
-                       {edChangeDate, seDay1, cboDay1, cboDay2, seDay2},
-                       {spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2},
-                       {spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2}};
-}
-
 void TfrmBaseOpt::BuildDynamicFields()
 {
     gbDynamicFields = new TGroupBox(this);
@@ -73,6 +64,7 @@ void TfrmBaseOpt::BuildDynamicFields()
         std::tie(from.check, from.offset, from.unit, from.mode, from.days);
     std::tie(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2) =
         std::tie(to.check, to.offset, to.unit, to.mode, to.days);
+    ruleEditing_.Attach(cbocondition, RuleEditors{pnEdit, pnSp, single, from, to});
 }
 
 Variant TfrmBaseOpt::ParamCaptionArray()
@@ -87,7 +79,7 @@ void TfrmBaseOpt::BuildRuleList()
 {
     ruleList_ = std::make_unique<TStringList>();
     cbocondition->Items()->Clear();
-    ResetRuleCombos(RuleEditorSet());
+    ResetRuleCombos(ruleEditing_.Editors());
     const int own = ParamCount() - BaseParamCount();
     const Variant captions = ParamCaptionArray();
 
@@ -130,64 +122,18 @@ std::vector<std::string> TfrmBaseOpt::DateRules() const
     return rules;
 }
 
-void TfrmBaseOpt::LoadSelectedRule()
-{
-    const int k = cbocondition->ItemIndex();
-    if (ruleList_ == nullptr || k < 0 || k >= ruleList_->Count()) return;
-    const auto rule = ParseDateRule(ruleList_->Get(k));
-    if (!rule) return;  // the controls keep what they show
-    loadingRule_ = true;
-    ShowRule(RuleEditorSet(), *rule);
-    loadingRule_ = false;
-    ApplyRuleEnabling();
-    StoreDateRule();
-}
+void TfrmBaseOpt::StoreDateRule() { ruleEditing_.StoreSelected(); }
 
-void TfrmBaseOpt::ApplyRuleEnabling()
-{
-    const int k = cbocondition->ItemIndex();
-    if (ruleList_ == nullptr || k < 0 || k >= ruleList_->Count()) return;
-    const auto rule = ParseDateRule(ruleList_->Get(k));
-    const char kind = rule ? rule->Kind : 'D';
-    EnableRule(RuleEditorSet(), kind);
-}
+void TfrmBaseOpt::cboconditionChange(TObject*) { ruleEditing_.ConditionChanged(); }
 
-void TfrmBaseOpt::StoreDateRule()
-{
-    const int k = cbocondition->ItemIndex();
-    if (ruleList_ == nullptr || k < 0 || k >= ruleList_->Count()) return;
-    const auto stored = ParseDateRule(ruleList_->Get(k));
-    if (!stored) return;
-    const DateRule rule = ReadRule(RuleEditorSet(), *stored);
-    ruleList_->Put(k, PackDateRule(rule));
-    ShowRulePanel(RuleEditorSet(), rule.Range);
-}
+void TfrmBaseOpt::ruleCheckClick(TObject*) { ruleEditing_.CheckClicked(); }
 
-void TfrmBaseOpt::cboconditionChange(TObject*)
-{
-    ruleEditing_ = false;
-    LoadSelectedRule();
-}
+void TfrmBaseOpt::ruleModeChange(TObject*) { ruleEditing_.ModeChanged(); }
 
-void TfrmBaseOpt::ruleCheckClick(TObject*)
-{
-    ApplyRuleEnabling();
-    if (!loadingRule_) StoreDateRule();
-}
+void TfrmBaseOpt::ruleFieldChange(TObject*) { ruleEditing_.FieldChanged(); }
 
-void TfrmBaseOpt::ruleModeChange(TObject*)
-{
-    ApplyRuleEnabling();
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
+void TfrmBaseOpt::ruleFieldEnter(TObject*) { ruleEditing_.FieldEntered(); }
 
-void TfrmBaseOpt::ruleFieldChange(TObject*)
-{
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
-
-void TfrmBaseOpt::ruleFieldEnter(TObject*) { ruleEditing_ = true; }
-
-void TfrmBaseOpt::ruleSpinExit(TObject* sender) { CheckRuleSpin(sender); }
+void TfrmBaseOpt::ruleSpinExit(TObject* sender) { ruleEditing_.SpinLeft(sender); }
 
 }  // namespace qvn

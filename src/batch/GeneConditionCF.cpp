@@ -105,7 +105,8 @@ void TfrmGeneCondition::BuildDateGroup()
     const SideEditors to = BuildSideEditors(
         this, pnSp, {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期", events,
         ControlRow::kPitch);
-    PlaceRulePanels(Editors(), kGroupWidth);
+    ruleEditing_.Attach(cbodatecondition, RuleEditors{pnEdit, pnSp, single, from, to});
+    PlaceRulePanels(ruleEditing_.Editors(), kGroupWidth);
     std::tie(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2) =
         std::tie(single.check, single.offset, single.unit, single.mode, single.days);
     std::tie(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2) =
@@ -121,15 +122,6 @@ void TfrmGeneCondition::FormCreate(TObject* sender)
     TQVForm::FormCreate(sender);
     ConvertForm();
     SetCaption(form_.Caption());
-}
-
-RuleEditors TfrmGeneCondition::Editors() const
-{
-    return RuleEditors{pnEdit,
-                       pnSp,
-                       {edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2},
-                       {spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2},
-                       {spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2}};
 }
 
 TStringList* TfrmGeneCondition::Rules() const { return form_.SchemeDateRules(); }
@@ -162,8 +154,8 @@ std::string TfrmGeneCondition::EditCaption(TWinControl* edit) const
 
 void TfrmGeneCondition::SetDateEnv()
 {
-    ruleEditing_ = false;
-    ResetRuleCombos(Editors());
+    ruleEditing_.EndEditing();
+    ResetRuleCombos(ruleEditing_.Editors());
     cbodatecondition->Items()->Clear();
     Rules()->Clear();
     try {
@@ -194,63 +186,20 @@ void TfrmGeneCondition::SetDateEnv()
     if (!any) return;
     cbodatecondition->SetItemIndex(0);
     for (TBitCheckBox* check : {edSetDate, spDate_B, spDate_E}) check->SetEnabled(true);
-    LoadSelectedRule();
+    ruleEditing_.LoadSelected();
 }
 
-void TfrmGeneCondition::LoadSelectedRule()
-{
-    const int k = cbodatecondition->ItemIndex();
-    if (k < 0 || k >= Rules()->Count()) return;
-    const auto rule = ParseDateRule(Rules()->Get(k));
-    if (!rule) return;
-    {
-        loadingRule_ = true;
-        const ScopeExit done([this] { loadingRule_ = false; });
-        ShowRule(Editors(), *rule);
-    }
-    ApplyRuleEnabling();
-    StoreDateRule();
-}
+void TfrmGeneCondition::cbodateconditionChange(TObject*) { ruleEditing_.ConditionChanged(); }
 
-void TfrmGeneCondition::ApplyRuleEnabling() { EnableRule(Editors(), 'D'); }
+void TfrmGeneCondition::edSetDateClick(TObject*) { ruleEditing_.CheckClicked(); }
 
-void TfrmGeneCondition::StoreDateRule()
-{
-    const int k = cbodatecondition->ItemIndex();
-    if (k < 0 || k >= Rules()->Count()) return;
-    const auto stored = ParseDateRule(Rules()->Get(k));
-    if (!stored) return;
-    const DateRule rule = ReadRule(Editors(), *stored);
-    Rules()->Put(k, PackDateRule(rule));
-    ShowRulePanel(Editors(), rule.Range);
-}
+void TfrmGeneCondition::cboSetDay2Change(TObject*) { ruleEditing_.ModeChanged(); }
 
-void TfrmGeneCondition::cbodateconditionChange(TObject*)
-{
-    ruleEditing_ = false;
-    LoadSelectedRule();
-}
+void TfrmGeneCondition::seSetDay1Change(TObject*) { ruleEditing_.FieldChanged(); }
 
-void TfrmGeneCondition::edSetDateClick(TObject*)
-{
-    ApplyRuleEnabling();
-    if (!loadingRule_) StoreDateRule();
-}
+void TfrmGeneCondition::seSetDay1Enter(TObject*) { ruleEditing_.FieldEntered(); }
 
-void TfrmGeneCondition::cboSetDay2Change(TObject*)
-{
-    ApplyRuleEnabling();
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
-
-void TfrmGeneCondition::seSetDay1Change(TObject*)
-{
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
-
-void TfrmGeneCondition::seSetDay1Enter(TObject*) { ruleEditing_ = true; }
-
-void TfrmGeneCondition::seSetDay1Exit(TObject* sender) { CheckRuleSpin(sender); }
+void TfrmGeneCondition::seSetDay1Exit(TObject* sender) { ruleEditing_.SpinLeft(sender); }
 
 void TfrmGeneCondition::FormKeyPress(TObject*, char& key)
 {
