@@ -2,14 +2,9 @@
 // condition, edited through one set of controls that shows the rule of the
 // condition chosen in cbocondition.
 
-#include <optional>
-
 #include "batch/BaseOpt.h"
-#include "batch/ControlRow.h"
 #include "batch/DateRule.h"
 #include "batch/DateRuleEditors.h"
-#include "controls/BitCheckBox.h"
-#include "controls/QvSpinEdit.h"
 #include "controls/SelectPnl.h"
 #include "form/MakeComponent.h"
 #include "platform/AsciiText.h"
@@ -18,7 +13,6 @@
 #include "vcl/ComboBox.h"
 #include "vcl/Edit.h"
 #include "vcl/GroupBox.h"
-#include "vcl/Label.h"
 #include "vcl/PageControl.h"
 #include "vcl/Panel.h"
 #include "vcl/Strings.h"
@@ -31,40 +25,26 @@ void TfrmBaseOpt::BuildDynamicFields()
     gbDynamicFields->SetName("gbDynamicFields");
     gbDynamicFields->SetParent(tsPeriodOption);
     gbDynamicFields->SetCaption("变动字段");
-    auto* label = new TLabel(this);
-    label->SetParent(gbDynamicFields);
-    label->SetCaption("   条件:");
-    cbocondition = MakeDisabled<TComboBox>(this, gbDynamicFields, "cbocondition");
-    cbocondition->SetStyle(csDropDownList);
-    cbocondition->SetEnabled(true);
+    cbocondition = BuildConditionLine(this, gbDynamicFields, "cbocondition", "   条件:");
     cbocondition->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::cboconditionChange>(this);
-    ControlRow(8, 16).Add(label).Add(cbocondition, 200);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmBaseOpt::ruleCheckClick>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleModeChange>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleFieldChange>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleFieldEnter>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleSpinExit>(this)};
-    pnEdit = MakeDisabled<TPanel>(this, gbDynamicFields, "pnEdit");
-    pnEdit->SetEnabled(true);
-    const SideEditors single =
-        BuildSideEditors(this, pnEdit, {"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期", events, 0);
-    pnSp = MakeDisabled<TPanel>(this, gbDynamicFields, "pnSp");
-    pnSp->SetEnabled(true);
-    pnSp->SetVisible(false);
-    const SideEditors from =
-        BuildSideEditors(this, pnSp, {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"},
-                         "变动起始日期", events, 0);
-    const SideEditors to =
-        BuildSideEditors(this, pnSp, {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"},
-                         "变动截止日期", events, ControlRow::kPitch);
-    std::tie(edChangeDate, seDay1, cboDay1, cboDay2, seDay2) =
-        std::tie(single.check, single.offset, single.unit, single.mode, single.days);
-    std::tie(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2) =
-        std::tie(from.check, from.offset, from.unit, from.mode, from.days);
-    std::tie(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2) =
-        std::tie(to.check, to.offset, to.unit, to.mode, to.days);
-    ruleEditing_.Attach(cbocondition, RuleEditors{pnEdit, pnSp, single, from, to});
+    const RuleEditors editors =
+        BuildRuleEditors(this, gbDynamicFields,
+                         {{"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期",
+                          {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"}, "变动起始日期",
+                          {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"}, "变动截止日期"},
+                         events);
+    pnEdit = editors.singlePanel;
+    pnSp = editors.rangePanel;
+    editors.single.Publish(edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
+    editors.from.Publish(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
+    editors.to.Publish(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
+    ruleEditing_.Attach(cbocondition, editors);
 }
 
 Variant TfrmBaseOpt::ParamCaptionArray()
