@@ -264,6 +264,8 @@ protected:
     std::string cycleRequired_;
     std::string rangeRequired_;
     Variant cyclePattern_;
+    // The rule list edited through the page's editors; each edit is stored by
+    // StoreDateRule, which a job form may refine.
     DateRuleEditing ruleEditing_{[this] { return ruleList_.get(); }, [this] { StoreDateRule(); }};
     bool settingRequired_ = false;
     bool firstPeriodOpen_ = false;
