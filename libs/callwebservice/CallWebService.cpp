@@ -11,6 +11,7 @@
 
 #include "XmlTextEncoding.h"
 #include "platform/CodePage.h"
+#include "platform/XmlEncoding.h"
 
 namespace qvn::webservice {
 namespace {

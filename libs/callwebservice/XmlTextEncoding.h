@@ -21,9 +21,6 @@ std::optional<WideString> DecodeXmlBytes(std::string_view bytes, std::string_vie
 // declaration that starts with an element gets one. Other texts are unchanged.
 std::string WithDeclaredEncoding(std::string_view text, std::string_view encodingName);
 
-// The name a declaration gives a code page ("GB2312" for 936, "Big5" for 950).
-std::string XmlEncodingName(int codePage);
-
 // Unicode text in the code page; characters it lacks become character references.
 std::string ToCodePageWithReferences(const WideString& text, int codePage);
 

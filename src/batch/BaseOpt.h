@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/DateRuleEditing.h"
 #include "form/BaseGene.h"
 #include "platform/DateTime.h"
 
@@ -30,7 +31,6 @@ class TQvRadioButton;
 class TQvSpinEdit;
 class TSpeedButton;
 class TStringList;
-struct RuleEditors;
 
 class TfrmBaseOpt : public TfrmBaseGene {
     QVN_CLASS_INFO()
@@ -250,10 +250,7 @@ protected:
     void BuildDynamicFields();
     // Fills the dynamic date rule list and its combo from the date fields.
     void BuildRuleList();
-    void LoadSelectedRule();
-    void ApplyRuleEnabling();
-    // The rule editors of the periodic page as one set.
-    RuleEditors RuleEditorSet() const;
+    void LoadSelectedRule() { ruleEditing_.LoadSelected(); }
     void ShowCyclePanel(TPanel* panel);
     void RestyleCycle();
     // The page's editors as their exit checks leave them.
@@ -267,8 +264,9 @@ protected:
     std::string cycleRequired_;
     std::string rangeRequired_;
     Variant cyclePattern_;
-    bool ruleEditing_ = false;
-    bool loadingRule_ = false;  // a rule is being shown: its controls' events store nothing
+    // The rule list edited through the page's editors; each edit is stored by
+    // StoreDateRule, which a job form may refine.
+    DateRuleEditing ruleEditing_{[this] { return ruleList_.get(); }, [this] { StoreDateRule(); }};
     bool settingRequired_ = false;
     bool firstPeriodOpen_ = false;
     std::string firstRunDate_;

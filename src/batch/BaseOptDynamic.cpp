@@ -2,14 +2,9 @@
 // condition, edited through one set of controls that shows the rule of the
 // condition chosen in cbocondition.
 
-#include <optional>
-
 #include "batch/BaseOpt.h"
-#include "batch/ControlRow.h"
 #include "batch/DateRule.h"
 #include "batch/DateRuleEditors.h"
-#include "controls/BitCheckBox.h"
-#include "controls/QvSpinEdit.h"
 #include "controls/SelectPnl.h"
 #include "form/MakeComponent.h"
 #include "platform/AsciiText.h"
@@ -18,21 +13,11 @@
 #include "vcl/ComboBox.h"
 #include "vcl/Edit.h"
 #include "vcl/GroupBox.h"
-#include "vcl/Label.h"
 #include "vcl/PageControl.h"
 #include "vcl/Panel.h"
 #include "vcl/Strings.h"
 
 namespace qvn {
-
-RuleEditors TfrmBaseOpt::RuleEditorSet() const
-{
-    return RuleEditors{pnEdit,
-                       pnSp,
-                       {edChangeDate, seDay1, cboDay1, cboDay2, seDay2},
-                       {spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2},
-                       {spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2}};
-}
 
 void TfrmBaseOpt::BuildDynamicFields()
 {
@@ -40,39 +25,26 @@ void TfrmBaseOpt::BuildDynamicFields()
     gbDynamicFields->SetName("gbDynamicFields");
     gbDynamicFields->SetParent(tsPeriodOption);
     gbDynamicFields->SetCaption("变动字段");
-    auto* label = new TLabel(this);
-    label->SetParent(gbDynamicFields);
-    label->SetCaption("   条件:");
-    cbocondition = MakeDisabled<TComboBox>(this, gbDynamicFields, "cbocondition");
-    cbocondition->SetStyle(csDropDownList);
-    cbocondition->SetEnabled(true);
+    cbocondition = BuildConditionLine(this, gbDynamicFields, "cbocondition", "   条件:");
     cbocondition->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::cboconditionChange>(this);
-    ControlRow(8, 16).Add(label).Add(cbocondition, 200);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmBaseOpt::ruleCheckClick>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleModeChange>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleFieldChange>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleFieldEnter>(this),
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleSpinExit>(this)};
-    pnEdit = MakeDisabled<TPanel>(this, gbDynamicFields, "pnEdit");
-    pnEdit->SetEnabled(true);
-    const SideEditors single =
-        BuildSideEditors(this, pnEdit, {"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期", events, 0);
-    pnSp = MakeDisabled<TPanel>(this, gbDynamicFields, "pnSp");
-    pnSp->SetEnabled(true);
-    pnSp->SetVisible(false);
-    const SideEditors from =
-        BuildSideEditors(this, pnSp, {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"},
-                         "变动起始日期", events, 0);
-    const SideEditors to =
-        BuildSideEditors(this, pnSp, {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"},
-                         "变动截止日期", events, ControlRow::kPitch);
-    std::tie(edChangeDate, seDay1, cboDay1, cboDay2, seDay2) =
-        std::tie(single.check, single.offset, single.unit, single.mode, single.days);
-    std::tie(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2) =
-        std::tie(from.check, from.offset, from.unit, from.mode, from.days);
-    std::tie(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2) =
-        std::tie(to.check, to.offset, to.unit, to.mode, to.days);
+    const RuleEditors editors =
+        BuildRuleEditors(this, gbDynamicFields,
+                         {{"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期",
+                          {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"}, "变动起始日期",
+                          {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"}, "变动截止日期"},
+                         events);
+    pnEdit = editors.singlePanel;
+    pnSp = editors.rangePanel;
+    editors.single.Publish(edChangeDate, seDay1, cboDay1, cboDay2, seDay2);
+    editors.from.Publish(spChangeDate_B, seDay_B1, cboDay_B1, cboDay_B2, seDay_B2);
+    editors.to.Publish(spChangeDate_E, seDay_E1, cboDay_E1, cboDay_E2, seDay_E2);
+    ruleEditing_.Attach(cbocondition, editors);
 }
 
 Variant TfrmBaseOpt::ParamCaptionArray()
@@ -87,7 +59,7 @@ void TfrmBaseOpt::BuildRuleList()
 {
     ruleList_ = std::make_unique<TStringList>();
     cbocondition->Items()->Clear();
-    ResetRuleCombos(RuleEditorSet());
+    ResetRuleCombos(ruleEditing_.Editors());
     const int own = ParamCount() - BaseParamCount();
     const Variant captions = ParamCaptionArray();
 
@@ -130,64 +102,18 @@ std::vector<std::string> TfrmBaseOpt::DateRules() const
     return rules;
 }
 
-void TfrmBaseOpt::LoadSelectedRule()
-{
-    const int k = cbocondition->ItemIndex();
-    if (ruleList_ == nullptr || k < 0 || k >= ruleList_->Count()) return;
-    const auto rule = ParseDateRule(ruleList_->Get(k));
-    if (!rule) return;  // the controls keep what they show
-    loadingRule_ = true;
-    ShowRule(RuleEditorSet(), *rule);
-    loadingRule_ = false;
-    ApplyRuleEnabling();
-    StoreDateRule();
-}
+void TfrmBaseOpt::StoreDateRule() { ruleEditing_.StoreSelected(); }
 
-void TfrmBaseOpt::ApplyRuleEnabling()
-{
-    const int k = cbocondition->ItemIndex();
-    if (ruleList_ == nullptr || k < 0 || k >= ruleList_->Count()) return;
-    const auto rule = ParseDateRule(ruleList_->Get(k));
-    const char kind = rule ? rule->Kind : 'D';
-    EnableRule(RuleEditorSet(), kind);
-}
+void TfrmBaseOpt::cboconditionChange(TObject*) { ruleEditing_.ConditionChanged(); }
 
-void TfrmBaseOpt::StoreDateRule()
-{
-    const int k = cbocondition->ItemIndex();
-    if (ruleList_ == nullptr || k < 0 || k >= ruleList_->Count()) return;
-    const auto stored = ParseDateRule(ruleList_->Get(k));
-    if (!stored) return;
-    const DateRule rule = ReadRule(RuleEditorSet(), *stored);
-    ruleList_->Put(k, PackDateRule(rule));
-    ShowRulePanel(RuleEditorSet(), rule.Range);
-}
+void TfrmBaseOpt::ruleCheckClick(TObject*) { ruleEditing_.CheckClicked(); }
 
-void TfrmBaseOpt::cboconditionChange(TObject*)
-{
-    ruleEditing_ = false;
-    LoadSelectedRule();
-}
+void TfrmBaseOpt::ruleModeChange(TObject*) { ruleEditing_.ModeChanged(); }
 
-void TfrmBaseOpt::ruleCheckClick(TObject*)
-{
-    ApplyRuleEnabling();
-    if (!loadingRule_) StoreDateRule();
-}
+void TfrmBaseOpt::ruleFieldChange(TObject*) { ruleEditing_.FieldChanged(); }
 
-void TfrmBaseOpt::ruleModeChange(TObject*)
-{
-    ApplyRuleEnabling();
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
+void TfrmBaseOpt::ruleFieldEnter(TObject*) { ruleEditing_.FieldEntered(); }
 
-void TfrmBaseOpt::ruleFieldChange(TObject*)
-{
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
-
-void TfrmBaseOpt::ruleFieldEnter(TObject*) { ruleEditing_ = true; }
-
-void TfrmBaseOpt::ruleSpinExit(TObject* sender) { CheckRuleSpin(sender); }
+void TfrmBaseOpt::ruleSpinExit(TObject* sender) { ruleEditing_.SpinLeft(sender); }
 
 }  // namespace qvn

@@ -235,7 +235,7 @@ void TfrmBaseOpt::BuildPeriodPage()
     btnPreview->SetBounds(kGroupLeft + kGroupWidth - btnPreview->Width(), 6, btnPreview->Width(), btnPreview->Height());
 
     BuildDynamicFields();
-    PlaceRulePanels(RuleEditorSet(), kGroupWidth);
+    PlaceRulePanels(ruleEditing_.Editors(), kGroupWidth);
     gbDynamicFields->SetBounds(kGroupLeft, gbCycleRang->Top() + gbCycleRang->Height() + kGroupSpacing, kGroupWidth,
                                gbDynamicFields->Height());
     ShowCyclePanel(pnDay);
@@ -264,7 +264,7 @@ void TfrmBaseOpt::btnPeriodClick(TObject*)
 
 void TfrmBaseOpt::PreparePeriodPage()
 {
-    ruleEditing_ = false;
+    ruleEditing_.EndEditing();
     try {
         if (firstPeriodOpen_) BuildRuleList();
         meStartDate->SetEditMask(DateMask(DateFormatKind(), DateSeparator()));

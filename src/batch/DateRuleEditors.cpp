@@ -95,6 +95,28 @@ SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideN
     return e;
 }
 
+TComboBox* BuildConditionLine(TComponent* owner, TWinControl* group, const char* name, const char* caption)
+{
+    TLabel* label = AddLabel(owner, group, caption);
+    auto* combo = MakeComponent<TComboBox>(owner, group, name);
+    combo->SetStyle(csDropDownList);
+    ControlRow(8, 16).Add(label).Add(combo, 200);
+    return combo;
+}
+
+RuleEditors BuildRuleEditors(TComponent* owner, TWinControl* group, const RuleEditorNames& names,
+                             const RuleEditorEvents& events)
+{
+    RuleEditors editors;
+    editors.singlePanel = MakeComponent<TPanel>(owner, group, "pnEdit");
+    editors.single = BuildSideEditors(owner, editors.singlePanel, names.single, names.singleCaption, events, 0);
+    editors.rangePanel = MakeComponent<TPanel>(owner, group, "pnSp");
+    editors.rangePanel->SetVisible(false);
+    editors.from = BuildSideEditors(owner, editors.rangePanel, names.from, names.fromCaption, events, 0);
+    editors.to = BuildSideEditors(owner, editors.rangePanel, names.to, names.toCaption, events, ControlRow::kPitch);
+    return editors;
+}
+
 DateRuleSide ReadSide(const SideEditors& e)
 {
     return DateRuleSide{e.check->Checked(), e.offset->Text(), std::max(0, e.unit->ItemIndex()),

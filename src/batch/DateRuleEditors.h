@@ -37,6 +37,17 @@ struct SideEditors {
     TComboBox* unit = nullptr;
     TComboBox* mode = nullptr;
     TQvSpinEdit* days = nullptr;
+
+    // Hands the editors to the members a form publishes them under.
+    void Publish(TBitCheckBox*& checkAs, TQvSpinEdit*& offsetAs, TComboBox*& unitAs, TComboBox*& modeAs,
+                 TQvSpinEdit*& daysAs) const
+    {
+        checkAs = check;
+        offsetAs = offset;
+        unitAs = unit;
+        modeAs = mode;
+        daysAs = days;
+    }
 };
 
 // The component names of one side's editors.
@@ -67,6 +78,23 @@ struct RuleEditors {
     SideEditors to;
 };
 
+// The component names and captions of a group's three sides.
+struct RuleEditorNames {
+    SideNames single;
+    const char* singleCaption;
+    SideNames from;
+    const char* fromCaption;
+    SideNames to;
+    const char* toCaption;
+};
+
+// The condition combo (a drop-down list) with its caption, as the first line
+// of a rule editor group.
+TComboBox* BuildConditionLine(TComponent* owner, TWinControl* group, const char* name, const char* caption);
+// The single-date panel "pnEdit" and the range panel "pnSp" (hidden) in group,
+// each with its sides built as BuildSideEditors builds them.
+RuleEditors BuildRuleEditors(TComponent* owner, TWinControl* group, const RuleEditorNames& names,
+                             const RuleEditorEvents& events);
 // Builds one side onto parent as a line at top, owned by owner: all editors
 // disabled (the enabling rules decide once a rule is shown) except the check
 // box, both spin edits (the days' included) with the exit check of spinExit.

@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "batch/BaseOpt.h"
-#include "batch/ControlRow.h"
 #include "controls/BitCheckBox.h"
 #include "controls/DBLabel.h"
 #include "controls/QvSpinEdit.h"
@@ -16,7 +15,6 @@
 #include "vcl/ComboBox.h"
 #include "vcl/Edit.h"
 #include "vcl/GroupBox.h"
-#include "vcl/Label.h"
 #include "vcl/MessageDialog.h"
 #include "vcl/Panel.h"
 #include "vcl/PropAccess.h"
@@ -82,38 +80,29 @@ void TfrmGeneCondition::BuildDateGroup()
     gbDateFields = MakeComponent<TGroupBox>(this, this, "gbDateFields");
     gbDateFields->SetBounds(kGroupLeft, 40, kGroupWidth, 128);
     gbDateFields->SetCaption("日期字段");
-    auto* label = new TLabel(this);
-    label->SetParent(gbDateFields);
-    label->SetCaption("      条件");
-    cbodatecondition = MakeComponent<TComboBox>(this, gbDateFields, "cbodatecondition");
-    cbodatecondition->SetStyle(csDropDownList);
+    cbodatecondition = BuildConditionLine(this, gbDateFields, "cbodatecondition", "      条件");
     cbodatecondition->OnChange = TNotifyEvent::Of<&TfrmGeneCondition::cbodateconditionChange>(this);
-    ControlRow(8, 16).Add(label).Add(cbodatecondition, 200);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmGeneCondition::edSetDateClick>(this),
                                   TNotifyEvent::Of<&TfrmGeneCondition::cboSetDay2Change>(this),
                                   TNotifyEvent::Of<&TfrmGeneCondition::seSetDay1Change>(this),
                                   TNotifyEvent::Of<&TfrmGeneCondition::seSetDay1Enter>(this),
                                   TNotifyEvent::Of<&TfrmGeneCondition::seSetDay1Exit>(this)};
-    pnEdit = MakeComponent<TPanel>(this, gbDateFields, "pnEdit");
-    const SideEditors single =
-        BuildSideEditors(this, pnEdit, {"edSetDate", "seSetDay1", "cboSetDay1", "cboSetDay2", "seSetDay2"}, "变动日期", events, 0);
-    pnSp = MakeComponent<TPanel>(this, gbDateFields, "pnSp");
-    pnSp->SetVisible(false);
-    const SideEditors from = BuildSideEditors(
-        this, pnSp, {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2"}, "起始日期", events, 0);
-    const SideEditors to = BuildSideEditors(
-        this, pnSp, {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期", events,
-        ControlRow::kPitch);
-    PlaceRulePanels(Editors(), kGroupWidth);
-    std::tie(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2) =
-        std::tie(single.check, single.offset, single.unit, single.mode, single.days);
-    std::tie(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2) =
-        std::tie(from.check, from.offset, from.unit, from.mode, from.days);
-    std::tie(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2) =
-        std::tie(to.check, to.offset, to.unit, to.mode, to.days);
+    const RuleEditors editors =
+        BuildRuleEditors(this, gbDateFields,
+                         {{"edSetDate", "seSetDay1", "cboSetDay1", "cboSetDay2", "seSetDay2"}, "变动日期",
+                          {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2"}, "起始日期",
+                          {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期"},
+                         events);
+    pnEdit = editors.singlePanel;
+    pnSp = editors.rangePanel;
+    editors.single.Publish(edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2);
+    editors.from.Publish(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2);
+    editors.to.Publish(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2);
+    ruleEditing_.Attach(cbodatecondition, editors);
+    PlaceRulePanels(editors, kGroupWidth);
     // Nothing is editable until a rule is shown.
-    for (const SideEditors* side : {&single, &from, &to}) side->check->SetEnabled(false);
+    for (TBitCheckBox* check : {edSetDate, spDate_B, spDate_E}) check->SetEnabled(false);
 }
 
 void TfrmGeneCondition::FormCreate(TObject* sender)
@@ -121,15 +110,6 @@ void TfrmGeneCondition::FormCreate(TObject* sender)
     TQVForm::FormCreate(sender);
     ConvertForm();
     SetCaption(form_.Caption());
-}
-
-RuleEditors TfrmGeneCondition::Editors() const
-{
-    return RuleEditors{pnEdit,
-                       pnSp,
-                       {edSetDate, seSetDay1, cboSetDay1, cboSetDay2, seSetDay2},
-                       {spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2},
-                       {spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2}};
 }
 
 TStringList* TfrmGeneCondition::Rules() const { return form_.SchemeDateRules(); }
@@ -162,8 +142,8 @@ std::string TfrmGeneCondition::EditCaption(TWinControl* edit) const
 
 void TfrmGeneCondition::SetDateEnv()
 {
-    ruleEditing_ = false;
-    ResetRuleCombos(Editors());
+    ruleEditing_.EndEditing();
+    ResetRuleCombos(ruleEditing_.Editors());
     cbodatecondition->Items()->Clear();
     Rules()->Clear();
     try {
@@ -194,63 +174,20 @@ void TfrmGeneCondition::SetDateEnv()
     if (!any) return;
     cbodatecondition->SetItemIndex(0);
     for (TBitCheckBox* check : {edSetDate, spDate_B, spDate_E}) check->SetEnabled(true);
-    LoadSelectedRule();
+    ruleEditing_.LoadSelected();
 }
 
-void TfrmGeneCondition::LoadSelectedRule()
-{
-    const int k = cbodatecondition->ItemIndex();
-    if (k < 0 || k >= Rules()->Count()) return;
-    const auto rule = ParseDateRule(Rules()->Get(k));
-    if (!rule) return;
-    {
-        loadingRule_ = true;
-        const ScopeExit done([this] { loadingRule_ = false; });
-        ShowRule(Editors(), *rule);
-    }
-    ApplyRuleEnabling();
-    StoreDateRule();
-}
+void TfrmGeneCondition::cbodateconditionChange(TObject*) { ruleEditing_.ConditionChanged(); }
 
-void TfrmGeneCondition::ApplyRuleEnabling() { EnableRule(Editors(), 'D'); }
+void TfrmGeneCondition::edSetDateClick(TObject*) { ruleEditing_.CheckClicked(); }
 
-void TfrmGeneCondition::StoreDateRule()
-{
-    const int k = cbodatecondition->ItemIndex();
-    if (k < 0 || k >= Rules()->Count()) return;
-    const auto stored = ParseDateRule(Rules()->Get(k));
-    if (!stored) return;
-    const DateRule rule = ReadRule(Editors(), *stored);
-    Rules()->Put(k, PackDateRule(rule));
-    ShowRulePanel(Editors(), rule.Range);
-}
+void TfrmGeneCondition::cboSetDay2Change(TObject*) { ruleEditing_.ModeChanged(); }
 
-void TfrmGeneCondition::cbodateconditionChange(TObject*)
-{
-    ruleEditing_ = false;
-    LoadSelectedRule();
-}
+void TfrmGeneCondition::seSetDay1Change(TObject*) { ruleEditing_.FieldChanged(); }
 
-void TfrmGeneCondition::edSetDateClick(TObject*)
-{
-    ApplyRuleEnabling();
-    if (!loadingRule_) StoreDateRule();
-}
+void TfrmGeneCondition::seSetDay1Enter(TObject*) { ruleEditing_.FieldEntered(); }
 
-void TfrmGeneCondition::cboSetDay2Change(TObject*)
-{
-    ApplyRuleEnabling();
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
-
-void TfrmGeneCondition::seSetDay1Change(TObject*)
-{
-    if (ruleEditing_ && !loadingRule_) StoreDateRule();
-}
-
-void TfrmGeneCondition::seSetDay1Enter(TObject*) { ruleEditing_ = true; }
-
-void TfrmGeneCondition::seSetDay1Exit(TObject* sender) { CheckRuleSpin(sender); }
+void TfrmGeneCondition::seSetDay1Exit(TObject* sender) { ruleEditing_.SpinLeft(sender); }
 
 void TfrmGeneCondition::FormKeyPress(TObject*, char& key)
 {

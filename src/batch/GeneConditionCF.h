@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "batch/DateRuleEditors.h"
+#include "batch/DateRuleEditing.h"
 #include "lang/QVForm.h"
 
 namespace qvn {
@@ -80,17 +80,12 @@ private:
     // The combo text of a full-date edit that is no job parameter.
     std::string EditCaption(TWinControl* edit) const;
     void AddRule(const std::string& caption, const std::string& name, bool range);
-    void LoadSelectedRule();
-    void ApplyRuleEnabling();
-    void StoreDateRule();
-    RuleEditors Editors() const;
     TStringList* Rules() const;
 
     TfrmBaseOpt& form_;
     std::string dateFields_;
     bool replace_ = false;
-    bool ruleEditing_ = false;
-    bool loadingRule_ = false;
+    DateRuleEditing ruleEditing_{[this] { return Rules(); }};
 };
 
 // Opens the dialog for form and answers as Answer does; the dialog is freed

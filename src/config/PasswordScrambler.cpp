@@ -2,6 +2,7 @@
 
 #include "log/AlertLog.h"
 #include "platform/Exceptions.h"
+#include "platform/HexDigits.h"
 
 namespace qvn {
 namespace {
@@ -10,14 +11,6 @@ constexpr std::string_view kKey = "Qv#Zentor!Pw";
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 unsigned char KeyByte(size_t i) { return static_cast<unsigned char>(kKey[i % kKey.size()] + 31 * i); }
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 }  // namespace
 
@@ -47,10 +40,9 @@ std::string UnscrambleText(std::string_view scrambled)
     out.reserve(scrambled.size() / 2);
     unsigned char previous = 0xA5;
     for (size_t i = 0; i < scrambled.size(); i += 2) {
-        int hi = HexValue(scrambled[i]), lo = HexValue(scrambled[i + 1]);
-        if (hi < 0 || lo < 0)
-            throw EConvertError("'" + std::string(scrambled.substr(i, 2)) + "' is not a valid integer value");
-        auto c = static_cast<unsigned char>(hi * 16 + lo);
+        const std::optional<unsigned char> byte = HexByte(scrambled[i], scrambled[i + 1]);
+        if (!byte) throw EConvertError("'" + std::string(scrambled.substr(i, 2)) + "' is not a valid integer value");
+        const unsigned char c = *byte;
         out += static_cast<char>(c ^ KeyByte(i / 2) ^ previous);
         previous = c;
     }

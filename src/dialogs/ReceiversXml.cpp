@@ -6,6 +6,7 @@
 
 #include "dialogs/XmlHelpers.h"
 #include "platform/CodePage.h"
+#include "platform/XmlEncoding.h"
 
 namespace qvn {
 namespace {
@@ -33,14 +34,8 @@ void SetAttrUnlessEmpty(XmlElement element, std::string_view name, const AnsiStr
 
 std::string ReceiversXmlEncoding()
 {
-    switch (ProcessCodePage()) {
-    case CP_GBK: return "GB2312";
-    case CP_BIG5: return "Big5";
-    default: {
-        const std::string name = IconvCharsetName(ProcessCodePage());
-        return name.empty() ? "GB2312" : name;
-    }
-    }
+    const std::string name = XmlEncodingName(ProcessCodePage());
+    return name.empty() ? "GB2312" : name;
 }
 
 std::vector<Receiver> ReadReceiversXml(const AnsiString& xml)

@@ -100,15 +100,7 @@ bool TfrmBaseGene::RunServerDLL(const std::string& ticket, const std::string& pr
         std::string path;
         if (!LocateServerDLL(programID, folders, path)) return false;
 
-        ServerJobFields job;
-        job.Ticket = ticket;
-        job.Extra = extra;
-        job.CompanyCode = companyCode;
-        job.UserID = userID;
-        job.CompanyDB = companyDB;
-        job.Values = values;
-        job.Mode = mode;
-        job.ProgramType = programType;
+        ServerJobFields job = DirectRunFields(ticket, extra, companyCode, userID, programType, companyDB, values, mode);
         job.ProductID = ProductID();
         job.CaptionsRequested = CaptionsRequested();
         job.UICodePage = GetUICodePage();

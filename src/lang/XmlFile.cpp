@@ -7,9 +7,9 @@
 #include <fstream>
 #include <memory>
 
-#include "lang/XmlEncoding.h"
 #include "platform/CodePage.h"
 #include "platform/Format.h"
+#include "platform/XmlEncoding.h"
 
 namespace qvn {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 #include "platform/AsciiText.h"
 
@@ -28,6 +29,21 @@ std::string ServerJobNumber(std::string_view ticket, int runNo)
 std::string ServerProgramFileName(std::string_view programID)
 {
     return std::string(programID) + "S.so";
+}
+
+ServerJobFields DirectRunFields(std::string ticket, std::string extra, std::string companyCode, std::string userID,
+                                std::string programType, std::string companyDB, Variant values, int32_t mode)
+{
+    ServerJobFields fields;
+    fields.Ticket = std::move(ticket);
+    fields.Extra = std::move(extra);
+    fields.CompanyCode = std::move(companyCode);
+    fields.UserID = std::move(userID);
+    fields.ProgramType = std::move(programType);
+    fields.CompanyDB = std::move(companyDB);
+    fields.Values = std::move(values);
+    fields.Mode = mode;
+    return fields;
 }
 
 Variant BuildServerJob(const ServerJobFields& f)

@@ -27,6 +27,12 @@ struct ServerJobFields {
     std::string UICodePage;
 };
 
+// The fields a direct run takes from the ExecSvrDLL call (its arguments of
+// these names, in the call's order); the job number is left to the ticket and
+// the rest is the running side's to set.
+ServerJobFields DirectRunFields(std::string ticket, std::string extra, std::string companyCode, std::string userID,
+                                std::string programType, std::string companyDB, Variant values, int32_t mode);
+
 Variant BuildServerJob(const ServerJobFields& fields);
 
 // The first eight characters of the ticket followed by the run number in four

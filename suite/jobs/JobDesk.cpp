@@ -103,15 +103,9 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
                                              now + setup_.RunLimitMs + setup_.LeaseGraceMs);
     if (!claimed) fail("The job " + ticket + " is not waiting for direct processing");
 
-    ServerJobFields fields;
-    fields.Ticket = found->Record.Ticket;
-    fields.Extra = extra;
-    fields.CompanyCode = found->Record.CompanyCode;
-    fields.UserID = found->Record.UserID;
-    fields.CompanyDB = companyDB;
-    fields.Values = values;
-    fields.Mode = mode;
-    fields.ProgramType = programType;
+    // The job's own ticket, company and user, not the call's spelling of them.
+    ServerJobFields fields = DirectRunFields(found->Record.Ticket, extra, found->Record.CompanyCode,
+                                             found->Record.UserID, programType, companyDB, values, mode);
     fields.JobNumber = jobNumber;
     fields.ProductID = productID;
     fields.UICodePage = kQueuedRunCodePage;

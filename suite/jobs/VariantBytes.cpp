@@ -1,5 +1,6 @@
 #include "VariantBytes.h"
 
+#include "platform/HexDigits.h"
 #include "remote/VariantCodec.h"
 #include "remote/WireError.h"
 
@@ -39,26 +40,14 @@ std::string VariantToHex(const Variant& value)
     return hex;
 }
 
-namespace {
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 Variant VariantFromHex(std::string_view hex)
 {
     if (hex.size() % 2 != 0) throw EWireError("Malformed variant: odd hexadecimal text");
     std::string bytes(hex.size() / 2, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int high = HexDigit(hex[2 * i]), low = HexDigit(hex[2 * i + 1]);
-        if (high < 0 || low < 0) throw EWireError("Malformed variant: not hexadecimal text");
-        bytes[i] = static_cast<char>(high << 4 | low);
+        const std::optional<unsigned char> byte = HexByte(hex[2 * i], hex[2 * i + 1]);
+        if (!byte) throw EWireError("Malformed variant: not hexadecimal text");
+        bytes[i] = static_cast<char>(*byte);
     }
     return VariantFromBytes(bytes);
 }

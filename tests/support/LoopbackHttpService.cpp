@@ -2,64 +2,42 @@
 
 #include <httplib.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <thread>
+#include "support/LoopbackHttpServer.h"
 
 namespace qvn::test {
 
 struct LoopbackHttpService::State {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
-    mutable std::mutex mutex;
-    std::condition_variable released;
-    bool stopping = false;
+    LoopbackHttpServer::Answer Respond(const httplib::Request& request)
+    {
+        requests.push_back({request.path, request.get_header_value("X-WebService-Method"),
+                            request.get_header_value("Content-Type"), request.body});
+        const Reply answer = reply;
+        if (answer.WhileAnswering) answer.WhileAnswering();
+        return {answer.Status, answer.Body, answer.ContentType, answer.Hold};
+    }
+
     Reply reply;
     std::vector<Request> requests;
+    // Last: it stops, and its thread ends, before what it answers from goes.
+    LoopbackHttpServer server{LoopbackHttpServer::Method::Post,
+                              [this](const httplib::Request& request) { return Respond(request); }};
 };
 
-LoopbackHttpService::LoopbackHttpService() : state_(std::make_unique<State>())
-{
-    State& s = *state_;
-    s.server.Post(".*", [&s](const httplib::Request& request, httplib::Response& response) {
-        std::unique_lock lock(s.mutex);
-        s.requests.push_back({request.path, request.get_header_value("X-WebService-Method"),
-                              request.get_header_value("Content-Type"), request.body});
-        const Reply reply = s.reply;
-        if (reply.WhileAnswering) reply.WhileAnswering();
-        if (reply.Hold) s.released.wait_for(lock, std::chrono::seconds(30), [&s] { return s.stopping; });
-        response.status = reply.Status;
-        response.set_content(reply.Body, reply.ContentType.c_str());
-    });
-    s.port = s.server.bind_to_any_port("127.0.0.1");
-    s.thread = std::thread([&s] { s.server.listen_after_bind(); });
-    // Stopping a server that has not started listening yet would not stop it.
-    while (!s.server.is_running()) std::this_thread::yield();
-}
+LoopbackHttpService::LoopbackHttpService() : state_(std::make_unique<State>()) {}
 
-LoopbackHttpService::~LoopbackHttpService()
-{
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-    }
-    state_->released.notify_all();
-    state_->server.stop();
-    state_->thread.join();
-}
+LoopbackHttpService::~LoopbackHttpService() = default;
 
 void LoopbackHttpService::Answer(Reply reply)
 {
-    std::lock_guard lock(state_->mutex);
+    const auto lock = state_->server.Lock();
     state_->reply = std::move(reply);
 }
 
-std::string LoopbackHttpService::Address() const { return "http://127.0.0.1:" + std::to_string(state_->port) + "/ws"; }
+std::string LoopbackHttpService::Address() const { return state_->server.Origin() + "/ws"; }
 
 std::vector<LoopbackHttpService::Request> LoopbackHttpService::Requests() const
 {
-    std::lock_guard lock(state_->mutex);
+    const auto lock = state_->server.Lock();
     return state_->requests;
 }
 
