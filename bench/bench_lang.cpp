@@ -16,6 +16,7 @@
 #include "controls/QvRadioGroup.h"
 #include "lang/CodeConverter.h"
 #include "lang/LangPath.h"
+#include "lang/LanguageFolder.h"
 #include "lang/Translator.h"
 #include "platform/CodePage.h"
 #include "vcl/Memo.h"
@@ -175,5 +176,37 @@ BENCHMARK(BM_LangLines_Memo)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)-
 
 void BM_LangItems_RadioGroup(benchmark::State& state) { FillListLine<qvn::TQvRadioGroup>(state, "Items"); }
 BENCHMARK(BM_LangItems_RadioGroup)->Unit(benchmark::kMillisecond)->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Complexity();
+
+// The language files looked up when the payable job form is shown: its class
+// chain, base classes first. The shipped files are spelled as the classes
+// are, but for one in lower case; two classes have none.
+constexpr const char* kFormChain[] = {"TQVForm", "TfrmBaseGene", "TfrmBaseOpt", "TfrmBaseBatch", "TfrmVKLB58"};
+
+// A client installation whose language folder holds `otherFiles` language
+// files of other programs besides the form's: a suite's folder holds those of
+// all its programs. The folder was last changed a day ago.
+void ConfigureLanguageFolder(int otherFiles)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("qvn-bench-langfiles-" + std::to_string(otherFiles));
+    const auto folder = dir / "client" / "MultiLanguage" / "CHS";
+    if (!std::filesystem::exists(folder)) {
+        std::filesystem::create_directories(folder);
+        std::ofstream(dir / "registry.ini") << "[HKLM\\Software\\QVN\\Zentor]\nClientPath=" << (dir / "client").string() << "\n";
+        std::ofstream(dir / "client" / "ZentorC.ini") << "[CodePage]\nUICodePage=936\nDBCodePage=936\n";
+        for (const char* name : {"TQVForm.Lng", "tfrmbasegene.lng", "TfrmBaseBatch.Lng"}) std::ofstream(folder / name) << "<F/>";
+        for (int i = 0; i < otherFiles; ++i) std::ofstream(folder / ("TfrmP" + std::to_string(10000 + i) + ".Lng")) << "<F/>";
+        std::filesystem::last_write_time(folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+    }
+    setenv("QVN_REGISTRY", (dir / "registry.ini").c_str(), 1);
+}
+
+void BM_LanguageFileNames_FormShow(benchmark::State& state)
+{
+    ConfigureLanguageFolder(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        for (const char* name : kFormChain) benchmark::DoNotOptimize(qvn::LanguageFileName(qvn::TDesignType::dtClient, name));
+    state.SetItemsProcessed(state.iterations() * std::size(kFormChain));
+}
+BENCHMARK(BM_LanguageFileNames_FormShow)->Arg(0)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "lang/LanguageFolder.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 
+#include "lang/FolderEntryCache.h"
 #include "lang/XmlFile.h"
 #include "platform/CodePage.h"
-#include "platform/AsciiText.h"
 #include "platform/OsUtils.h"
 
 namespace qvn {
@@ -26,29 +25,17 @@ std::unique_ptr<TZentorIni> ReadConfiguration(TDesignType designType)
     return std::make_unique<TZentorIniC>();
 }
 
-enum class EntryKind { File, Folder };
-
-bool IsKind(const std::string& path, EntryKind kind)
+// The language lookups of every form of the process share one cache: forms
+// and dialogs are made and freed for each use, so a cache of one form's
+// language controller would start empty with the next one. It is bounded
+// (a few hundred names: the languages' folders and the class names of the
+// module's forms, and it starts again empty when full) and every answer is
+// checked against its folder when used.
+std::string EntryIgnoringCase(const std::string& parent, const std::string& name, TEntryKind kind)
 {
-    return kind == EntryKind::Folder ? DirectoryExists(path) : FileExists(path);
-}
-
-// parent + name when that entry exists; otherwise parent + the entry whose
-// name differs from it only in ASCII case (the first in name order when there
-// are several); empty when there is none. Installations copied from Windows
-// spell folders and files in any case.
-std::string EntryIgnoringCase(const std::string& parent, const std::string& name, EntryKind kind)
-{
-    if (IsKind(parent + name, kind)) return parent + name;
-    std::error_code error;
-    std::filesystem::directory_iterator it(parent.empty() ? std::string(".") : parent, error);
-    std::string found;
-    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (SameTextAscii(entry, name) && IsKind(parent + entry, kind) && (found.empty() || entry < found))
-            found = entry;
-    }
-    return found.empty() ? std::string() : parent + found;
+    constexpr size_t kKeptNames = 512;
+    static TFolderEntryCache cache(kKeptNames);
+    return cache.Find(parent, name, kind);
 }
 
 }  // namespace
@@ -58,9 +45,9 @@ std::string GetLanguageFolder(TDesignType designType)
     const auto ini = ReadConfiguration(designType);
     const std::string language = LanguageOfCodePage(ini->UICodePage());
     if (language.empty()) return {};
-    const std::string languages = EntryIgnoringCase(ini->InstallFolder(), "MultiLanguage", EntryKind::Folder);
+    const std::string languages = EntryIgnoringCase(ini->InstallFolder(), "MultiLanguage", TEntryKind::Folder);
     if (languages.empty()) return {};
-    const std::string folder = EntryIgnoringCase(languages + "/", language, EntryKind::Folder);
+    const std::string folder = EntryIgnoringCase(languages + "/", language, TEntryKind::Folder);
     return folder.empty() ? std::string() : folder + "/";
 }
 
@@ -68,7 +55,7 @@ std::string LanguageFileName(TDesignType designType, std::string_view name)
 {
     const std::string folder = GetLanguageFolder(designType);
     const std::string file = std::string(name) + ".Lng";
-    const std::string existing = EntryIgnoringCase(folder, file, EntryKind::File);
+    const std::string existing = EntryIgnoringCase(folder, file, TEntryKind::File);
     return existing.empty() ? folder + file : existing;
 }
 

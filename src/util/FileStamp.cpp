@@ -1,6 +1,7 @@
 #include "util/FileStamp.h"
 
 #include <cctype>
+#include <cstdio>
 #include <vector>
 
 namespace qvn {
@@ -75,6 +76,16 @@ std::optional<std::time_t> ParseFileStamp(std::string_view stamp)
     const int hour = Number(g[3]), minute = Number(g[4]), second = Number(g[5]);
     if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
     return LocalTime(Number(g[0]), Number(g[1]), Number(g[2]), hour, minute, second);
+}
+
+std::string FormatFileStamp(std::time_t time)
+{
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
 }
 
 }  // namespace qvn

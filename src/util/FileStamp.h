@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace qvn {
@@ -12,5 +13,9 @@ namespace qvn {
 // "YYYYMMDDhhnnss", as local time; nothing for any other text or an
 // impossible date.
 std::optional<std::time_t> ParseFileStamp(std::string_view stamp);
+
+// "YYYY/MM/DD hh:nn:ss" in local time: the form the server gives, which
+// ParseFileStamp reads back to the same second.
+std::string FormatFileStamp(std::time_t time);
 
 }  // namespace qvn

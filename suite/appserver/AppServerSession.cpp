@@ -22,11 +22,12 @@ bool SameId(std::string_view a, std::string_view b)
 }  // namespace
 
 TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
-                                     std::string connectionString)
+                                     std::string connectionString, TServerProgramFolder programs)
     : db_(std::move(db)),
       user_(std::move(user)),
       jobs_(jobs ? std::move(jobs) : NoSessionJobs()),
-      connectionString_(std::move(connectionString))
+      connectionString_(std::move(connectionString)),
+      programs_(std::move(programs))
 {
 }
 
@@ -50,6 +51,7 @@ TAppServerSession::Member TAppServerSession::FindMember(std::string_view name)
         {"QueryData", &TAppServerSession::CheckValue},
         {"GetLookupRows", &TAppServerSession::GetLookupRows},
         {"GetMessage", &TAppServerSession::GetMessage},
+        {"GetFileList", &TAppServerSession::GetFileList},
     };
     for (const auto& [memberName, member] : members)
         if (SameTextAscii(memberName, name)) return member;
@@ -313,6 +315,13 @@ Variant TAppServerSession::GetMessage(const TCallArguments& a)
     const AnsiString codePage = count == 3 ? TrimText(a.Text(2, "the code page")) : AnsiString("936");
     return Variant(MessageText(*db_, TrimText(a.Text(0, "the message type")), TrimText(a.Text(1, "the message code")),
                                codePage));
+}
+
+Variant TAppServerSession::GetFileList(const TCallArguments& a)
+{
+    a.ExpectCount(1);
+    // Names are taken as they come: a blank around one makes it no program's.
+    return Variant(programs_.Describe(a.TextRow(0, 1, "[file name]")[0]));
 }
 
 }  // namespace qvn

@@ -8,12 +8,13 @@
 // Members: GetPower; the condition schemes (LoadTable, GetRecords of provider
 // "pvdConSave", InsertConTable, DeleteConTable, ChangeConName); the jobs
 // (Request, Request1, ExecSvrDLL, UpdateStatus1, ErrorDescript); and for the
-// server manager's services GetSysInfo, GetCounter, CheckValue, QueryData,
-// GetLookupRows and GetMessage.
+// server manager's members GetSysInfo, GetCounter, CheckValue, QueryData,
+// GetLookupRows, GetMessage and GetFileList.
 
 #include <memory>
 #include <string>
 
+#include "ServerProgramFolder.h"
 #include "SessionJobs.h"
 #include "SessionUser.h"
 #include "db/Database.h"
@@ -26,9 +27,10 @@ class TCallArguments;
 class TAppServerSession : public Dispatch {
 public:
     // connectionString: the suite database as the server opened it, the
-    // answer of the setting "RESULTCONNECTSTRING".
+    // answer of the setting "RESULTCONNECTSTRING"; programs: the server
+    // programs GetFileList describes.
     TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
-                      std::string connectionString = {});
+                      std::string connectionString = {}, TServerProgramFolder programs = TServerProgramFolder({}));
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
 
@@ -51,6 +53,7 @@ private:
     Variant CheckValue(const TCallArguments& a);
     Variant GetLookupRows(const TCallArguments& a);
     Variant GetMessage(const TCallArguments& a);
+    Variant GetFileList(const TCallArguments& a);
 
     void RequireUser(const TCallArguments& a, const AnsiString& user) const;
     void RequireCompany(const TCallArguments& a, const AnsiString& company) const;
@@ -69,6 +72,7 @@ private:
     AnsiString schemeProgram_;  // chosen by LoadTable, served by GetRecords
     std::string lastError_;
     std::string connectionString_;
+    TServerProgramFolder programs_;
 };
 
 }  // namespace qvn

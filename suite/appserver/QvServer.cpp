@@ -16,7 +16,8 @@ TQvServer::TQvServer(TQvServerConfig config) : config_(std::move(config))
             TSessionUser user = LogIn(*db, login);
             auto jobs = config_.Jobs ? config_.Jobs(user) : NoSessionJobs();
             return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs),
-                                                       config_.ConnectionString);
+                                                       config_.ConnectionString,
+                                                       TServerProgramFolder(config_.ProgramFolder));
         },
         config_.Port, 10'000, config_.Address);
 }

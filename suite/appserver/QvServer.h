@@ -20,6 +20,7 @@ struct TQvServerConfig {
     std::string ServerName = "RazariDavuzevO.dmReportCounter";
     TSessionJobsFactory Jobs;  // empty: no job queue
     std::string Address = "127.0.0.1";  // the IPv4 address listened on
+    std::string ProgramFolder = {};     // the server programs GetFileList describes; empty: none
 };
 
 class TQvServer {

@@ -9,7 +9,8 @@
 // logins then cross the network in clear, which a warning says.
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
-// (default: the folder of qvserver).
+// (default: the folder of qvserver); GetFileList describes the programs there
+// to the clients that keep copies of their own.
 // DATABASE is a connection string ("sqlite:/var/qvn/suite.db", "postgresql://...").
 // The password is read from a file (first line), never from the command line,
 // where every user of the machine could read it.
@@ -151,6 +152,7 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
                      "unencrypted\n",
                      config.Address.c_str());
     config.Jobs = QueueSessionJobs(jobs);
+    config.ProgramFolder = jobs.LibraryFolders.front();
     TQvServer server(config);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);

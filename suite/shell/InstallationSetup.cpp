@@ -56,12 +56,19 @@ std::string NewPassword()
     return text;
 }
 
+// A direct run finds the server program in the server configuration's work
+// folder, server/S_PKG, which is the folder qvserver serves it from: the copy
+// is the server's own and there is nothing to fetch. The upgrade switch is
+// off rather than missing, which the downloader would log as an error on
+// every direct run.
 std::string RegistryText(const TShellInstallation& installation)
 {
     return "[HKEY_LOCAL_MACHINE\\Software\\QVN\\Zentor]\n"
            "ClientPath=" + installation.ClientFolder() + "\n"
            "ServerPath=" + installation.ServerFolder() + "\n"
-           "ProfileType=0\n";
+           "ProfileType=0\n"
+           "[HKEY_LOCAL_MACHINE\\Software\\PRAVIK\\Zarquel]\n"
+           "GoAhead=0\n";
 }
 
 std::string ClientIniText(int port)

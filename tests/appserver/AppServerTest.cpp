@@ -313,6 +313,8 @@ TEST_P(AppServer, CallsForAnotherUserOrCompanyAndMisshapenArgumentsAreRefused)
         {"CheckValue", {Variant("ADMMB"), Variant("01"), Variant("QVNDEMO"), Variant("VKLB58"), Variant()},
          "CheckValue: the keys must be a one-dimensional array"},
         {"GetRecords", {Variant("pvdOther")}, "GetRecords: there is no provider \"pvdOther\""},
+        {"GetFileList", {Variant("vklb58s.so")}, "GetFileList: expects [file name]"},
+        {"GetFileList", {Row({Variant("vklb58s.so"), Variant("tqvform.lng")})}, "GetFileList: expects [file name]"},
         {"GetLookupRows", {Variant("ADMMA"), Variant("01"), Variant("QVNDEMO")},
          "No master data of table \"ADMMA\" with kind \"01\""},
     };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 #include "lang/LanguageController.h"
 #include "lang/LanguageFolder.h"
 #include "platform/CodePage.h"
@@ -10,6 +14,8 @@
 
 namespace qvn {
 namespace {
+
+namespace fs = std::filesystem;
 
 // An installation with a client configuration choosing a UI code page and its language folder.
 class LanguageTest : public test::VclTest {
@@ -62,6 +68,60 @@ TEST_F(LanguageTest, FolderAndFileNamesIgnoreCaseExactSpellingFirst)
         controller.SetLangPackageName(c.name);
         EXPECT_EQ(controller.FileName(), c.file) << c.name;
     }
+}
+
+// A language folder that has not changed for a day, as in an installation:
+// what a lookup found there is kept, and a file added, removed or renamed while
+// the process runs is found at the next lookup all the same.
+TEST_F(LanguageTest, LanguageFilesThatComeAndGoAreFoundAtTheNextLookup)
+{
+    UseCodePage("936");
+    const std::string folder = install_.Folder("client/MultiLanguage/CHS/");
+    const auto settle = [&] {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - std::chrono::hours(24));
+        return fs::last_write_time(folder);
+    };
+    const auto fileOf = [](const char* name) { return LanguageFileName(TDesignType::dtClient, name); };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::vector<const char*> before;  // the folder's language files
+        std::function<void()> change;
+        std::string found;                // after the change
+    };
+    const Case cases[] = {
+        {"added", "A", {}, [&] { WriteLang("A.Lng", "<A/>"); }, folder + "A.Lng"},
+        {"added in another case", "B", {}, [&] { WriteLang("b.LNG", "<B/>"); }, folder + "b.LNG"},
+        {"removed", "C", {"C.Lng"}, [&] { fs::remove(folder + "C.Lng"); }, folder + "C.Lng"},
+        {"renamed to the exact spelling", "D", {"d.lng"}, [&] { fs::rename(folder + "d.lng", folder + "D.Lng"); },
+         folder + "D.Lng"},
+        {"renamed to another case", "E", {"E.Lng"}, [&] { fs::rename(folder + "E.Lng", folder + "e.lng"); },
+         folder + "e.lng"},
+        {"renamed away", "F", {"f.lng"}, [&] { fs::rename(folder + "f.lng", folder + "G.Lng"); }, folder + "F.Lng"},
+        {"replaced by a folder", "H", {"h.lng"},
+         [&] {
+             fs::remove(folder + "h.lng");
+             fs::create_directory(folder + "h.lng");
+         },
+         folder + "H.Lng"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* file : c.before) WriteLang(file, "<T/>");
+        settle();
+        const std::string before = fileOf(c.name);
+        EXPECT_EQ(fileOf(c.name), before);
+        c.change();
+        EXPECT_EQ(fileOf(c.name), c.found);
+        EXPECT_EQ(fileOf(c.name), c.found);
+    }
+
+    // The folder is what is looked at: while its time stays, it is not read again.
+    const fs::file_time_type settled = settle();
+    EXPECT_EQ(fileOf("K"), folder + "K.Lng");
+    WriteLang("k.lng", "<K/>");
+    fs::last_write_time(folder, settled);
+    EXPECT_EQ(fileOf("K"), folder + "K.Lng");
 }
 
 TEST_F(LanguageTest, ReadLangMsg)

@@ -61,6 +61,8 @@ TEST_F(InstallationSetup, PutsEveryPartInPlaceAndPointsTheStandInsAtIt)
     const TIniFile registry(installation.RegistryFile());
     EXPECT_EQ(registry.ReadString("HKEY_LOCAL_MACHINE\\Software\\QVN\\Zentor", "ClientPath", ""), installation.ClientFolder())
         << "paths name the installation, not the folder it was put together in";
+    EXPECT_EQ(registry.ReadString("HKEY_LOCAL_MACHINE\\Software\\PRAVIK\\Zarquel", "GoAhead", ""), "0")
+        << "the form runs the server's own programs: no updates are looked for";
     EXPECT_EQ(TIniFile(installation.ServerIni()).ReadString("Company Databases", "QVNDEMO", ""),
               installation.DatabaseConnection());
     const int port = installation.ServerPort();

@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "SuiteSteps.h"
 #include "db/Database.h"
 
@@ -18,12 +20,17 @@ SuiteServer::SuiteServer() : connectionString_("sqlite:" + dir_.Folder() + "suit
     seed.Cost = THashCost::Minimal;
     RunSuiteSteps(*db, SuiteSchemaSteps());
     RunSuiteSteps(*db, SuiteSeedSteps(seed));
+    std::filesystem::create_directories(ProgramFolder());
     Start();
 }
 
 void SuiteServer::Start(int port)
 {
-    server_ = std::make_unique<TQvServer>(TQvServerConfig{connectionString_, port, "RazariDavuzevO.dmReportCounter", {}});
+    TQvServerConfig config;
+    config.ConnectionString = connectionString_;
+    config.Port = port;
+    config.ProgramFolder = ProgramFolder();
+    server_ = std::make_unique<TQvServer>(config);
 }
 
 TServerEndpoint SuiteServer::Endpoint(const std::string& password) const

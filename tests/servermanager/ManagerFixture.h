@@ -1,7 +1,8 @@
 #pragma once
 // A running qvserver on a free loopback port over a fresh SQLite suite
 // database, seeded as `qvserver init` seeds it (company QVN, database
-// QVNDEMO, user ADMIN), and a server manager connected to it as ADMIN.
+// QVNDEMO, user ADMIN) and holding the server programs of a folder of its
+// own, and a server manager connected to it as ADMIN.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ public:
     TServerEndpoint Endpoint(const std::string& password = kPassword) const;
     int Port() const { return server_->Port(); }
     const std::string& ConnectionString() const { return connectionString_; }
+    // The folder of the server programs the server holds, with a trailing '/'.
+    std::string ProgramFolder() const { return dir_.Folder() + "S_PKG/"; }
 
 private:
     TempDir dir_;
