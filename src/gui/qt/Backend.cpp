@@ -91,6 +91,7 @@ void TQtBackend::Attach(TCustomForm& form)
         forms_.push_back(AttachedForm{&form, form.Link()});
     AttachControl(form);
     if (QWidget* window = WidgetOf(&form)) kept_.HideFree(window);
+    ShowWaitingWindows();
     SyncFocus();
 }
 
@@ -147,6 +148,22 @@ QWidget* TQtBackend::NewWindow(std::type_index formKind)
     return window != nullptr ? window : new QWidget(nullptr);
 }
 
+void TQtBackend::ShowSoon(QWidget* window, QWidget* notAnyMore)
+{
+    if (notAnyMore != nullptr) std::erase(waitingToShow_, notAnyMore);
+    if (window == nullptr || !window->isHidden() || std::count(waitingToShow_.begin(), waitingToShow_.end(), window) > 0) return;
+    if (waitingToShow_.empty()) QMetaObject::invokeMethod(this, [this] { ShowWaitingWindows(); }, Qt::QueuedConnection);
+    waitingToShow_.emplace_back(window);
+}
+
+void TQtBackend::ShowWaitingWindows()
+{
+    std::vector<QPointer<QWidget>> waiting;
+    waiting.swap(waitingToShow_);
+    for (QPointer<QWidget>& window : waiting)
+        if (window) window->show();
+}
+
 void TQtBackend::Release(TQtPeer* peer, QWidget* widget)
 {
     all_.remove(peer);
@@ -160,6 +177,7 @@ void TQtBackend::ReleaseWindow(TQtPeer* peer, QWidget* window, std::type_index f
     all_.remove(peer);
     if (window == nullptr) return;
     peers_.remove(window);
+    std::erase(waitingToShow_, window);
     window->hide();
     // The widgets of the form's controls stay where they are, free: the
     // controls let go of them now, as their peers may go after the form's.
@@ -208,6 +226,7 @@ void TQtBackend::AfterInput()
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (TCustomForm* form = Screen->Forms(i); form->Visible() && WidgetOf(form) == nullptr) Attach(*form);
     for (TCustomForm* form : LiveForms()) AttachControl(*form);
+    ShowWaitingWindows();
     ShowOpenPopupMenu();
     SyncFocus();
 }

@@ -58,6 +58,10 @@ public:
     bool TypingReplaces(const TControl* control) const { return freshFocus_ && freshFocus_.Alive() && freshControl_ == control; }
     void TypingStarted() { freshFocus_ = TControlLink(); }
 
+    // For form peers: the window shows after the model's call that showed
+    // the form is over (at the end of Attach, in AfterInput, at the latest
+    // when Qt next handles its events); a window hidden meanwhile does not.
+    void ShowSoon(QWidget* window, QWidget* notAnyMore = nullptr);
     // For peers: a peer registers its widget when it is made, and leaves
     // with it (Release deletes the widget, see FlushDeletes; a form's window
     // is kept for the next form with the widgets in it, see KeptWindows.h).
@@ -86,6 +90,7 @@ private:
     void ShowOpenPopupMenu();
     std::vector<TCustomForm*> LiveForms();
     void Dispose(QWidget* widget);
+    void ShowWaitingWindows();
 
     TQtFontMap fonts_;
     // Installed while the backend lives: captions are measured as drawn.
@@ -97,6 +102,7 @@ private:
     QSet<TQtPeer*> all_;
     std::vector<AttachedForm> forms_;
     std::vector<QPointer<QWidget>> deferred_;
+    std::vector<QPointer<QWidget>> waitingToShow_;
     // Two cover a form and the dialog form it opens; more would only hold memory.
     TKeptWindows kept_{2, [this](QWidget* widget) { Dispose(widget); }};
     // Widgets whose destruction this backend follows (a kept window is followed once).

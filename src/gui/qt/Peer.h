@@ -54,6 +54,7 @@ protected:
     virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
     virtual QPalette::ColorRole ForegroundRole() const { return QPalette::WindowText; }
     virtual void SyncBounds();
+    virtual void SyncVisible();
     virtual bool ShownByModel() const;
     TQtBackend& Backend() const { return backend_; }
     // For a form's peer going: its window is kept for the next form of the class.
@@ -61,7 +62,6 @@ protected:
 
 private:
     void SyncParent();
-    void SyncVisible();
     void SyncFont();
     void SyncColor();
 

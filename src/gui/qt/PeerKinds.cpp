@@ -96,6 +96,15 @@ protected:
         Widget()->move(c.Left(), c.Top());
         Widget()->resize(c.ClientWidth(), c.ClientHeight());
     }
+    // The model tells a form shows before it places it and runs its OnShow
+    // (captions, columns): the window maps once that is done (see
+    // TQtBackend::ShowSoon), at its place and with its title.
+    void SyncVisible() override
+    {
+        if (ShownByModel()) return Backend().ShowSoon(Widget());
+        Backend().ShowSoon(nullptr, Widget());
+        if (!Widget()->isHidden()) Widget()->hide();
+    }
     void SyncContent() override
     {
         // Setting a title, even the same, goes to the window system.
