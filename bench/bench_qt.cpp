@@ -1,5 +1,8 @@
 // Opening the program form (create, convert, show) with windows against the
 // same without: the Qt backend may take at most twice the headless open.
+// What the window system alone costs for the same window is measured too:
+// the form's widgets built once, the window hidden and shown again and its
+// events processed; no open can be cheaper than that.
 // Runs under an X server of its own (Xvfb).
 
 #include <QApplication>
@@ -64,5 +67,25 @@ void BM_OpenJobForm_Qt(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenJobForm_Qt)->Unit(benchmark::kMicrosecond);
+
+void BM_ReshowBuiltWindow_Qt(benchmark::State& state)
+{
+    UseFixedCodePage();
+    Session();
+    qvn::qt::TQtBackend backend;
+    auto* form = qvn::NewForm<qvn::test::TfrmConditionJob>(nullptr);
+    backend.Attach(*form);
+    form->Show();
+    backend.AfterInput();
+    QApplication::processEvents();
+    QWidget* window = backend.WidgetOf(form);
+    for (auto _ : state) {
+        window->hide();
+        window->show();
+        QApplication::processEvents();
+    }
+    qvn::FreeComponent(form);
+}
+BENCHMARK(BM_ReshowBuiltWindow_Qt)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -189,15 +189,20 @@ TEST_F(QtFormTest, ClickingATabTurnsTheModelsPage)
     EXPECT_EQ(form->pgOption->ActivePage(), form->pgOption->PageForTab(1));
 }
 
-TEST_F(QtFormTest, AFormThatFreesItselfOnAClickLeavesNoWindow)
+TEST_F(QtFormTest, AFormThatFreesItselfOnAClickLeavesNoWindowShown)
 {
     auto* form = OpenForm();
     const TControlLink alive = form->Link();
     QPointer<QWidget> window = WidgetOf(form);
-    QTest::mouseClick(WidgetOf(form->btnCancel), Qt::LeftButton);
+    QPointer<QWidget> cancel = WidgetOf(form->btnCancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
     EXPECT_FALSE(alive);
     backend.FlushDeletes();
-    EXPECT_TRUE(window.isNull());
+    // Kept for the next form, hidden, and no control's any more.
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(backend.PeerOf(cancel), nullptr);
+    for (QWidget* child : window->findChildren<QWidget*>()) EXPECT_EQ(backend.PeerOf(child), nullptr);
 }
 
 TEST_F(QtFormTest, AFreedFormsWindowServesTheNextFormAsANewOne)

@@ -14,6 +14,7 @@
 #include "vcl/BitBtn.h"
 #include "vcl/Bitmap.h"
 #include "vcl/Edit.h"
+#include "vcl/Form.h"
 #include "vcl/Grids.h"
 #include "vcl/ListView.h"
 #include "vcl/Menus.h"
@@ -168,6 +169,52 @@ TEST_F(QtPeerTest, DraggingASplitterResizesItsNeighbour)
 
     EXPECT_EQ(left->Width(), 140);
     EXPECT_EQ(backend.WidgetOf(left)->width(), 140);
+}
+
+// What a window looked like each time it was shown.
+class ShowRecorder : public QObject {
+public:
+    explicit ShowRecorder(QWidget* window) { window->installEventFilter(this); }
+    QStringList shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show) shown << QString("%1 at %2,%3").arg(w->windowTitle()).arg(w->x()).arg(w->y());
+        return false;
+    }
+};
+
+TEST_F(QtPeerTest, AWindowShowsOnceItsFormIsPlacedAndHasRunItsOnShow)
+{
+    TForm* form = NewForm<TForm>(Application);
+    form->SetBounds(0, 0, 300, 200);
+    form->SetPosition(poScreenCenter);
+    form->OnShow = TNotifyEvent::From([form](TObject*) { form->SetCaption("shown"); });
+    backend.Attach(*form);
+    ShowRecorder record(backend.WidgetOf(form));
+
+    form->Show();
+    backend.AfterInput();
+    ASSERT_NE(form->Left(), 0);
+    EXPECT_EQ(record.shown, QStringList{QString("shown at %1,%2").arg(form->Left()).arg(form->Top())});
+
+    // Shown by code outside any input: Qt's next round of events shows it.
+    form->Hide();
+    form->Show();
+    QApplication::processEvents();
+    EXPECT_EQ(record.shown.size(), 2);
+    EXPECT_TRUE(backend.WidgetOf(form)->isVisible());
+
+    // Hidden again before that: never shown.
+    form->Hide();
+    form->Show();
+    form->Hide();
+    backend.AfterInput();
+    QApplication::processEvents();
+    EXPECT_EQ(record.shown.size(), 2);
+    EXPECT_FALSE(backend.WidgetOf(form)->isVisible());
 }
 
 }  // namespace

@@ -81,8 +81,8 @@ TQtBackend::~TQtBackend()
     const QList<TQtPeer*> peers = all_.values();
     for (TQtPeer* peer : peers) peer->Control().SetPeer(nullptr);
     forms_.clear();
+    kept_.Clear();
     FlushDeletes();
-    spareWindows_.clear();
 }
 
 void TQtBackend::Attach(TCustomForm& form)
@@ -90,6 +90,8 @@ void TQtBackend::Attach(TCustomForm& form)
     if (std::none_of(forms_.begin(), forms_.end(), [&](const AttachedForm& f) { return f.Alive && f.Form == &form; }))
         forms_.push_back(AttachedForm{&form, form.Link()});
     AttachControl(form);
+    if (QWidget* window = WidgetOf(&form)) kept_.HideFree(window);
+    ShowWaitingWindows();
     SyncFocus();
 }
 
@@ -122,7 +124,7 @@ QWidget* TQtBackend::WidgetOf(const TControl* control) const
 TQtPeer* TQtBackend::PeerOf(const QWidget* widget) const
 {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        if (TQtPeer* peer = peers_.value(w, nullptr)) return peer;
+        if (auto known = peers_.constFind(w); known != peers_.cend()) return known.value();
         if (w->isWindow()) break;
     }
     return nullptr;
@@ -140,45 +142,62 @@ void TQtBackend::Register(QWidget* widget, TQtPeer* peer)
     });
 }
 
-QWidget* TQtBackend::NewWindow()
+QWidget* TQtBackend::NewWindow(std::type_index formKind)
 {
-    if (spareWindows_.empty()) return new QWidget(nullptr);
-    QWidget* window = spareWindows_.back().release();
-    spareWindows_.pop_back();
-    return window;
+    QWidget* window = kept_.TakeWindow(formKind);
+    return window != nullptr ? window : new QWidget(nullptr);
 }
 
-void TQtBackend::KeepWindow(QWidget* window)
+void TQtBackend::ShowSoon(QWidget* window, QWidget* notAnyMore)
 {
-    // Two cover a form and the dialog form it opens; more would only hold memory.
-    constexpr size_t kSpareWindows = 2;
-    window->hide();
-    if (spareWindows_.size() >= kSpareWindows) {
-        delete window;
-        return;
-    }
-    // The controls of the freed form go with it; the next form starts from a plain window.
-    qDeleteAll(window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    window->setWindowModality(Qt::NonModal);
-    window->setWindowTitle(QString());
-    window->setEnabled(true);
-    window->setFont(QFont());
-    window->setPalette(QPalette());
-    window->setAutoFillBackground(false);
-    spareWindows_.emplace_back(window);
+    if (notAnyMore != nullptr) std::erase(waitingToShow_, notAnyMore);
+    if (window == nullptr || !window->isHidden() || std::count(waitingToShow_.begin(), waitingToShow_.end(), window) > 0) return;
+    if (waitingToShow_.empty()) QMetaObject::invokeMethod(this, [this] { ShowWaitingWindows(); }, Qt::QueuedConnection);
+    waitingToShow_.emplace_back(window);
 }
 
-void TQtBackend::Release(TQtPeer* peer, QWidget* widget, bool keepWindow)
+void TQtBackend::ShowWaitingWindows()
+{
+    std::vector<QPointer<QWidget>> waiting;
+    waiting.swap(waitingToShow_);
+    for (QPointer<QWidget>& window : waiting)
+        if (window) window->show();
+}
+
+void TQtBackend::Release(TQtPeer* peer, QWidget* widget)
 {
     all_.remove(peer);
     if (widget == nullptr) return;
     peers_.remove(widget);
+    Dispose(widget);
+}
+
+void TQtBackend::ReleaseWindow(TQtPeer* peer, QWidget* window, std::type_index formKind)
+{
+    all_.remove(peer);
+    if (window == nullptr) return;
+    peers_.remove(window);
+    std::erase(waitingToShow_, window);
+    window->hide();
+    // The widgets of the form's controls stay where they are, free: the
+    // controls let go of them now, as their peers may go after the form's.
+    std::vector<TKeptWindows::TKept> widgets;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto known = peers_.find(w);
+        if (known == peers_.end() || known.value() == nullptr) continue;
+        widgets.push_back({w, typeid(*known.value())});
+        known.value()->LetGo();
+        known.value() = nullptr;
+    }
+    kept_.Keep(window, formKind, widgets);
+}
+
+void TQtBackend::Dispose(QWidget* widget)
+{
     // A widget whose event is being handled must outlive that event.
     if (HandlingInput()) {
         widget->hide();
         deferred_.emplace_back(widget);
-    } else if (keepWindow) {
-        KeepWindow(widget);
     } else {
         delete widget;
     }
@@ -207,6 +226,7 @@ void TQtBackend::AfterInput()
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (TCustomForm* form = Screen->Forms(i); form->Visible() && WidgetOf(form) == nullptr) Attach(*form);
     for (TCustomForm* form : LiveForms()) AttachControl(*form);
+    ShowWaitingWindows();
     ShowOpenPopupMenu();
     SyncFocus();
 }

@@ -16,9 +16,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <typeindex>
 #include <vector>
 
 #include "gui/qt/FontMap.h"
+#include "gui/qt/KeptWindows.h"
 #include "gui/qt/QtTextMetrics.h"
 #include "vcl/Control.h"
 
@@ -56,15 +58,22 @@ public:
     bool TypingReplaces(const TControl* control) const { return freshFocus_ && freshFocus_.Alive() && freshControl_ == control; }
     void TypingStarted() { freshFocus_ = TControlLink(); }
 
+    // For form peers: the window shows after the model's call that showed
+    // the form is over (at the end of Attach, in AfterInput, at the latest
+    // when Qt next handles its events); a window hidden meanwhile does not.
+    void ShowSoon(QWidget* window, QWidget* notAnyMore = nullptr);
     // For peers: a peer registers its widget when it is made, and leaves
     // with it (Release deletes the widget, see FlushDeletes; a form's window
-    // is kept for the next form, see NewWindow).
+    // is kept for the next form with the widgets in it, see KeptWindows.h).
     void Register(QWidget* widget, TQtPeer* peer);
-    // A top-level window for a form: one a freed form left, or a new one.
-    // Keeping it spares the next open the native window, its backing store
-    // (fresh pages the kernel must fill) and their freeing.
-    QWidget* NewWindow();
-    void Release(TQtPeer* peer, QWidget* widget, bool keepWindow = false);
+    // A top-level window for a form of the class: one a freed form left, or
+    // a new one. Keeping it spares the next open the native window, its
+    // backing store (fresh pages the kernel must fill) and their freeing.
+    QWidget* NewWindow(std::type_index formKind);
+    // A widget of the peer kind a freed form left under the parent; nullptr when there is none.
+    QWidget* KeptWidget(const QWidget* parent, std::type_index peerKind) { return kept_.TakeWidget(parent, peerKind); }
+    void Release(TQtPeer* peer, QWidget* widget);
+    void ReleaseWindow(TQtPeer* peer, QWidget* window, std::type_index formKind);
     // For the input router: nesting of input being handled.
     void BeginInput() { ++inputDepth_; }
     void EndInput() { --inputDepth_; }
@@ -80,18 +89,22 @@ private:
     void SyncFocus();
     void ShowOpenPopupMenu();
     std::vector<TCustomForm*> LiveForms();
-    void KeepWindow(QWidget* window);
+    void Dispose(QWidget* widget);
+    void ShowWaitingWindows();
 
     TQtFontMap fonts_;
     // Installed while the backend lives: captions are measured as drawn.
     TQtTextMetrics metrics_{fonts_};
+    // The peer of each widget; a kept widget no control has taken maps to
+    // nullptr, so that it belongs to no control (see PeerOf).
     QHash<const QWidget*, TQtPeer*> peers_;
     // Every peer of this backend, also those whose widget Qt deleted with its parent's.
     QSet<TQtPeer*> all_;
     std::vector<AttachedForm> forms_;
     std::vector<QPointer<QWidget>> deferred_;
-    // Windows of freed forms, hidden and empty, for the next forms.
-    std::vector<std::unique_ptr<QWidget>> spareWindows_;
+    std::vector<QPointer<QWidget>> waitingToShow_;
+    // Two cover a form and the dialog form it opens; more would only hold memory.
+    TKeptWindows kept_{2, [this](QWidget* widget) { Dispose(widget); }};
     // Widgets whose destruction this backend follows (a kept window is followed once).
     QSet<const QWidget*> watched_;
     std::unique_ptr<TQtInputRouter> router_;

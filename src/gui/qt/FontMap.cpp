@@ -40,9 +40,33 @@ TFontCharset EffectiveCharset(TFontCharset charset)
     }
 }
 
+// Everything of a model font that its mapped font depends on.
+std::string FontKey(const TFont& font)
+{
+    std::string key = font.Name();
+    key += '\0';
+    key += std::to_string(font.Charset());
+    key += ',';
+    key += std::to_string(font.Height());
+    key += ',';
+    key += std::to_string(font.Style().Bits());
+    return key;
+}
+
 }  // namespace
 
 QFont TQtFontMap::Map(const TFont& font)
+{
+    // A handful of fonts serve a form; a program that keeps inventing new
+    // ones starts the memory over now and then.
+    constexpr size_t kFonts = 256;
+    std::string key = FontKey(font);
+    if (auto known = fonts_.find(key); known != fonts_.end()) return known->second;
+    if (fonts_.size() >= kFonts) fonts_.clear();
+    return fonts_.emplace(std::move(key), Build(font)).first->second;
+}
+
+QFont TQtFontMap::Build(const TFont& font)
 {
     QFont mapped(Family(ToQString(font.Name()), font.Charset()));
     mapped.setPixelSize(std::max(1, std::abs(font.Height())));

@@ -25,9 +25,9 @@ TQtPeer::TQtPeer(TQtBackend& backend, TControl& control, QWidget* widget)
 
 TQtPeer::~TQtPeer() { backend_.Release(this, widget_); }
 
-void TQtPeer::ReleaseWindow()
+void TQtPeer::ReleaseWindow(std::type_index formKind)
 {
-    backend_.Release(this, widget_, true);
+    backend_.ReleaseWindow(this, widget_, formKind);
     widget_ = nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <typeindex>
+
 #include "vcl/ControlPeer.h"
 #include "vcl/Geometry.h"
 
@@ -33,6 +35,8 @@ public:
     void SyncAll();
 
     QWidget* Widget() const { return widget_; }
+    // The widget is no longer this peer's: its form's window is kept with it.
+    void LetGo() { widget_ = nullptr; }
     TControl& Control() const { return control_; }
     // A point of the widget (or of one of its inner widgets) in the control's
     // client coordinates.
@@ -50,14 +54,14 @@ protected:
     virtual QPalette::ColorRole BackgroundRole() const { return QPalette::Window; }
     virtual QPalette::ColorRole ForegroundRole() const { return QPalette::WindowText; }
     virtual void SyncBounds();
+    virtual void SyncVisible();
     virtual bool ShownByModel() const;
     TQtBackend& Backend() const { return backend_; }
-    // For a form's peer going: its window is kept for the next form.
-    void ReleaseWindow();
+    // For a form's peer going: its window is kept for the next form of the class.
+    void ReleaseWindow(std::type_index formKind);
 
 private:
     void SyncParent();
-    void SyncVisible();
     void SyncFont();
     void SyncColor();
 

@@ -62,19 +62,30 @@ void SetGlyph(QAbstractButton& button, const TButtonGlyph& glyph)
     if (glyph.ImageWidth() > 0) button.setIconSize(QSize(glyph.ImageWidth(), glyph.ImageHeight()));
 }
 
-template <typename W>
-W* Make(TQtBackend& backend, TControl& control)
+// The widget of a peer of the kind: one a freed form left at the control's
+// place, or a new one, set up once by setUp.
+template <typename Peer, typename W, typename SetUp>
+QWidget* WidgetFor(TQtBackend& backend, TControl& control, const SetUp& setUp)
 {
-    auto* widget = new W(backend.WidgetOf(control.Parent()));
+    QWidget* parent = backend.WidgetOf(control.Parent());
+    if (QWidget* kept = backend.KeptWidget(parent, typeid(Peer))) return kept;
+    auto* widget = new W(parent);
     widget->setFocusPolicy(Qt::ClickFocus);
+    setUp(*widget);
     return widget;
+}
+
+template <typename Peer, typename W>
+QWidget* WidgetFor(TQtBackend& backend, TControl& control)
+{
+    return WidgetFor<Peer, W>(backend, control, [](W&) {});
 }
 
 // The form: a top-level window at the form's place, of its client size.
 class TFormPeer : public TQtPeer {
 public:
-    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, b.NewWindow()) {}
-    ~TFormPeer() override { ReleaseWindow(); }
+    TFormPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, b.NewWindow(typeid(c))), kind_(typeid(c)) {}
+    ~TFormPeer() override { ReleaseWindow(kind_); }
     TFormPeer(const TFormPeer&) = delete;
     TFormPeer& operator=(const TFormPeer&) = delete;
 
@@ -85,27 +96,46 @@ protected:
         Widget()->move(c.Left(), c.Top());
         Widget()->resize(c.ClientWidth(), c.ClientHeight());
     }
-    void SyncContent() override { Widget()->setWindowTitle(ToQString(Control().Caption())); }
+    // The model tells a form shows before it places it and runs its OnShow
+    // (captions, columns): the window maps once that is done (see
+    // TQtBackend::ShowSoon), at its place and with its title.
+    void SyncVisible() override
+    {
+        if (ShownByModel()) return Backend().ShowSoon(Widget());
+        Backend().ShowSoon(nullptr, Widget());
+        if (!Widget()->isHidden()) Widget()->hide();
+    }
+    void SyncContent() override
+    {
+        // Setting a title, even the same, goes to the window system.
+        const QString title = ToQString(Control().Caption());
+        if (Widget()->windowTitle() != title) Widget()->setWindowTitle(title);
+    }
+
+private:
+    // Known while the form is whole: its window is kept for the next form of its class.
+    std::type_index kind_;
 };
 
 class TContainerPeer : public TQtPeer {
 public:
-    TContainerPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QFrame>(b, c)) {}
+    TContainerPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TContainerPeer, QFrame>(b, c)) {}
 
 protected:
     void SyncContent() override
     {
         auto* frame = static_cast<QFrame*>(Widget());
-        if (auto* panel = dynamic_cast<TCustomPanel*>(&Control()))
-            frame->setFrameStyle(panel->BevelOuter() == bvNone ? QFrame::NoFrame
-                                 : panel->BevelOuter() == bvLowered ? (QFrame::Panel | QFrame::Sunken)
-                                                                     : (QFrame::Panel | QFrame::Raised));
+        const auto* panel = dynamic_cast<TCustomPanel*>(&Control());
+        const int style = panel == nullptr || panel->BevelOuter() == bvNone ? QFrame::NoFrame
+                          : panel->BevelOuter() == bvLowered                ? (QFrame::Panel | QFrame::Sunken)
+                                                                            : (QFrame::Panel | QFrame::Raised);
+        if (frame->frameStyle() != style) frame->setFrameStyle(style);
     }
 };
 
 class TGroupBoxPeer : public TQtPeer {
 public:
-    TGroupBoxPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QGroupBox>(b, c)) {}
+    TGroupBoxPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TGroupBoxPeer, QGroupBox>(b, c)) {}
 
 protected:
     void SyncContent() override { static_cast<QGroupBox*>(Widget())->setTitle(WithoutAccelerator(ToQString(Control().Caption()))); }
@@ -113,14 +143,15 @@ protected:
 
 class TLabelPeer : public TQtPeer {
 public:
-    TLabelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLabel>(b, c))
+    // A caption is plain text, whatever it looks like. A label never takes
+    // the focus (the model's labels are graphic controls); one that could
+    // would carry a whole text document, for screen readers.
+    TLabelPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TLabelPeer, QLabel>(b, c, [](QLabel& label) {
+                      label.setTextFormat(Qt::PlainText);
+                      label.setFocusPolicy(Qt::NoFocus);
+                  }))
     {
-        // A caption is plain text, whatever it looks like. A label never
-        // takes the focus (the model's labels are graphic controls); one
-        // that could would carry a whole text document, for screen readers.
-        auto* label = static_cast<QLabel*>(Widget());
-        label->setTextFormat(Qt::PlainText);
-        label->setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
@@ -131,11 +162,12 @@ protected:
         // Qt wraps a word-wrapping label itself.
         const QString text = ToQString(label.ShowAccelChar() ? StripAccelChars(label.Caption()) : label.Caption());
         if (w->text() != text) w->setText(text);
-        w->setWordWrap(label.WordWrap());
+        // Either would lay the text out again, even when unchanged.
+        if (w->wordWrap() != label.WordWrap()) w->setWordWrap(label.WordWrap());
         const Qt::Alignment h = label.Alignment() == taRightJustify ? Qt::AlignRight
                                 : label.Alignment() == taCenter     ? Qt::AlignHCenter
                                                                     : Qt::AlignLeft;
-        w->setAlignment(h | Qt::AlignTop);
+        if (w->alignment() != (h | Qt::AlignTop)) w->setAlignment(h | Qt::AlignTop);
         SyncBounds();
     }
     // A label that sizes itself to its text grows to what Qt needs for it
@@ -156,7 +188,7 @@ protected:
 
 class TEditPeer : public TQtPeer {
 public:
-    TEditPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QLineEdit>(b, c)) {}
+    TEditPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TEditPeer, QLineEdit>(b, c)) {}
     bool TakesText() const override { return true; }
 
 protected:
@@ -175,7 +207,7 @@ protected:
 
 class TMemoPeer : public TQtPeer {
 public:
-    TMemoPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QPlainTextEdit>(b, c)) {}
+    TMemoPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TMemoPeer, QPlainTextEdit>(b, c)) {}
     bool TakesText() const override { return true; }
 
 protected:
@@ -193,23 +225,25 @@ protected:
 
 class TComboPeer : public TQtPeer {
 public:
-    TComboPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QComboBox>(b, c))
+    // Qt draws the list; the pick is the person's, as the model's SelectItem
+    // is, and goes to the control the widget serves now: the widget outlives
+    // its peer (kept for the next form, or deleted after an event).
+    TComboPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TComboPeer, QComboBox>(b, c, [&b](QComboBox& combo) {
+                      QObject::connect(&combo, &QComboBox::activated, &combo, [w = &combo, &b](int index) {
+                          TQtPeer* peer = b.PeerOf(w);
+                          if (peer == nullptr) return;
+                          b.BeginInput();
+                          try {
+                              static_cast<TCustomComboBox&>(peer->Control()).SelectItem(index);
+                          } catch (...) {
+                              Application->HandleCurrentException(&peer->Control());
+                          }
+                          b.AfterInput();
+                          b.EndInput();
+                      });
+                  }))
     {
-        // Qt draws the list; the pick is the person's, as the model's SelectItem is.
-        auto* combo = static_cast<QComboBox*>(Widget());
-        // The widget may outlive its peer for a moment (see TQtBackend::Discard).
-        QObject::connect(combo, &QComboBox::activated, combo, [combo, &b](int index) {
-            TQtPeer* peer = b.PeerOf(combo);
-            if (peer == nullptr) return;
-            b.BeginInput();
-            try {
-                static_cast<TCustomComboBox&>(peer->Control()).SelectItem(index);
-            } catch (...) {
-                Application->HandleCurrentException(&peer->Control());
-            }
-            b.AfterInput();
-            b.EndInput();
-        });
     }
     bool SharesMouseWithQt() const override { return true; }
     bool TakesText() const override { return static_cast<const TCustomComboBox&>(Control()).HasEdit(); }
@@ -238,7 +272,7 @@ protected:
 
 class TCheckPeer : public TQtPeer {
 public:
-    TCheckPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QCheckBox>(b, c)) {}
+    TCheckPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TCheckPeer, QCheckBox>(b, c)) {}
 
 protected:
     void SyncContent() override
@@ -255,9 +289,11 @@ protected:
 
 class TRadioPeer : public TQtPeer {
 public:
-    TRadioPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QRadioButton>(b, c))
+    TRadioPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TRadioPeer, QRadioButton>(b, c, [](QRadioButton& w) {
+                      w.setAutoExclusive(false);  // the model groups them
+                  }))
     {
-        static_cast<QRadioButton*>(Widget())->setAutoExclusive(false);  // the model groups them
     }
 
 protected:
@@ -283,9 +319,11 @@ bool DescendsFrom(const TControl& control, std::string_view className)
 template <typename Button>
 class TOwnButtonPeer : public TQtPeer {
 public:
-    TOwnButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<Button>(b, c))
+    TOwnButtonPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TOwnButtonPeer, Button>(b, c, [](Button& w) {
+                      w.setAutoExclusive(false);  // the model groups them
+                  }))
     {
-        static_cast<Button*>(Widget())->setAutoExclusive(false);  // the model groups them
     }
 
 protected:
@@ -299,7 +337,7 @@ protected:
 
 class TButtonPeer : public TQtPeer {
 public:
-    TButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QPushButton>(b, c)) {}
+    TButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TButtonPeer, QPushButton>(b, c)) {}
 
 protected:
     void SyncContent() override
@@ -309,6 +347,7 @@ protected:
         SetButtonCaption(*w, button.Caption());
         w->setDefault(button.Default());
         if (auto* bit = dynamic_cast<TBitBtn*>(&button)) SetGlyph(*w, bit->ButtonGlyph());
+        else if (!w->icon().isNull()) w->setIcon(QIcon());
     }
 };
 
@@ -333,9 +372,9 @@ void SyncToolButton(QToolButton& w, const TToolButton& tool)
 // Speed buttons and tool buttons: flat buttons that may stay down.
 class TToolButtonPeer : public TQtPeer {
 public:
-    TToolButtonPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QToolButton>(b, c))
+    TToolButtonPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TToolButtonPeer, QToolButton>(b, c, [](QToolButton& w) { w.setCheckable(true); }))
     {
-        static_cast<QToolButton*>(Widget())->setCheckable(true);
     }
 
 protected:
@@ -354,9 +393,9 @@ protected:
 
 class TBevelPeer : public TQtPeer {
 public:
-    TBevelPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QFrame>(b, c))
+    TBevelPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TBevelPeer, QFrame>(b, c, [](QFrame& w) { w.setAttribute(Qt::WA_TransparentForMouseEvents); }))
     {
-        Widget()->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
@@ -379,10 +418,14 @@ protected:
 // The tabs are a tab bar along the top; the sheets are the model's children.
 class TPageControlPeer : public TQtPeer {
 public:
-    TPageControlPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QWidget>(b, c)), tabs_(new QTabBar(Widget()))
+    TPageControlPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TPageControlPeer, QWidget>(b, c, [](QWidget& w) {
+                      auto* tabs = new QTabBar(&w);
+                      tabs->setFocusPolicy(Qt::NoFocus);
+                      tabs->setDrawBase(true);
+                  })),
+          tabs_(Widget()->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly))
     {
-        tabs_->setFocusPolicy(Qt::NoFocus);
-        tabs_->setDrawBase(true);
     }
 
     // A click on a tab lands on the model's tab of the same index.
@@ -421,11 +464,12 @@ private:
 
 class TListViewPeer : public TQtPeer {
 public:
-    TListViewPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QTreeWidget>(b, c))
+    TListViewPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TListViewPeer, QTreeWidget>(b, c, [](QTreeWidget& w) {
+                      w.setRootIsDecorated(false);
+                      w.setSelectionMode(QAbstractItemView::ExtendedSelection);
+                  }))
     {
-        auto* w = static_cast<QTreeWidget*>(Widget());
-        w->setRootIsDecorated(false);
-        w->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 
 protected:
@@ -441,8 +485,9 @@ protected:
         if (w->columnCount() != columns || HeaderTexts(*w) != headers) {
             w->setColumnCount(columns);
             w->setHeaderLabels(headers);
-            for (int i = 0; i < list.Columns()->Count(); ++i) w->setColumnWidth(i, list.Columns()->Items(i)->Width());
         }
+        for (int i = 0; i < list.Columns()->Count(); ++i)
+            if (w->columnWidth(i) != list.Columns()->Items(i)->Width()) w->setColumnWidth(i, list.Columns()->Items(i)->Width());
         w->header()->setVisible(list.ViewStyle() == vsReport);
         TListItems& items = *list.Items();
         while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
@@ -451,7 +496,9 @@ protected:
             if (row == nullptr) row = new QTreeWidgetItem(w);
             const TListItem& item = *items[r];
             SetCell(*row, 0, item.Caption());
-            for (int s = 0; s < item.SubItems()->Count() && s + 1 < columns; ++s) SetCell(*row, s + 1, item.SubItems()->Get(s));
+            // Columns past the item's sub-items are empty, whatever the row showed before.
+            for (int s = 0; s + 1 < columns; ++s)
+                SetCell(*row, s + 1, s < item.SubItems()->Count() ? item.SubItems()->Get(s) : AnsiString());
             if (row->isSelected() != item.Selected()) row->setSelected(item.Selected());
         }
     }
@@ -473,12 +520,13 @@ private:
 // A string grid's cells; its cell editors are controls of their own.
 class TGridPeer : public TQtPeer {
 public:
-    TGridPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QTableWidget>(b, c))
+    TGridPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TGridPeer, QTableWidget>(b, c, [](QTableWidget& w) {
+                      w.horizontalHeader()->hide();
+                      w.verticalHeader()->hide();
+                      w.setEditTriggers(QAbstractItemView::NoEditTriggers);
+                  }))
     {
-        auto* w = static_cast<QTableWidget*>(Widget());
-        w->horizontalHeader()->hide();
-        w->verticalHeader()->hide();
-        w->setEditTriggers(QAbstractItemView::NoEditTriggers);
     }
 
 protected:
@@ -509,7 +557,7 @@ protected:
 // A graphic control of no kind above (a splitter, a program's own drawing).
 class TGraphicPeer : public TQtPeer {
 public:
-    TGraphicPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, Make<QFrame>(b, c)) {}
+    TGraphicPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TGraphicPeer, QFrame>(b, c)) {}
 };
 
 template <typename T>
