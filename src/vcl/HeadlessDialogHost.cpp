@@ -88,11 +88,12 @@ void THeadlessDialogHost::RunModal(TCustomForm& form)
         if (!alive) return;
         Application->ProcessMessages();
         if (!alive) return;
-        if (form.ModalResult() != mrNone) {
-            form.CloseModal();
-            if (!alive) return;
-            if (form.ModalResult() != mrNone) return finish();
-        }
+    }
+    // Set by the action, or already while the form was showing (OnShow).
+    if (form.ModalResult() != mrNone) {
+        form.CloseModal();
+        if (!alive) return;
+        if (form.ModalResult() != mrNone) return finish();
     }
     // Nobody is left to work on the form.
     CloseUnattended(form);

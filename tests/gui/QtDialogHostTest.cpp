@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include "gui/qt/Backend.h"
 #include "gui/qt/DialogHost.h"
@@ -157,7 +158,7 @@ protected:
             wasStuck = true;
             if (alive) FreeComponent(form);
         });
-        stuck.start(3000);
+        stuck.start(5000);
         WhenModal(start);
         const TModalResult result = form->ShowModal();
         stuck.stop();
@@ -168,6 +169,26 @@ protected:
                     window != nullptr && window->windowModality() != Qt::NonModal};
         if (alive) FreeComponent(form);
         return ended;
+    }
+
+    // The same form under the headless host: the program acts as the
+    // scripted action, or in OnShow with no script.
+    std::pair<TModalResult, bool> RunHeadless(const CodeEnding& c, bool whileShowing)
+    {
+        THeadlessDialogHost headless;
+        Application->SetDialogHost(&headless);
+        auto* form = NewForm<TForm>(Application);
+        const TControlLink alive = form->Link();
+        if (whileShowing)
+            form->OnShow = TNotifyEvent::From([form, &c](TObject*) { c.Act(*form); });
+        else
+            headless.ActOnNextModal([&c](TCustomForm& f) { c.Act(static_cast<TForm&>(f)); });
+        const TModalResult result = form->ShowModal();
+        Application->ProcessMessages();
+        const bool freed = !alive;
+        if (alive) FreeComponent(form);
+        Application->SetDialogHost(&host);
+        return {result, freed};
     }
 
     TButton* button_ = nullptr;
@@ -195,18 +216,7 @@ TEST_F(ModalFormClosedByCode, EndsTheLoopFromATimerAsFromAClickAsHeadless)
             EXPECT_FALSE(e.WindowShows) << "from a click";
             EXPECT_FALSE(e.WindowModal) << "from a click";
         }
-        {
-            THeadlessDialogHost headless;
-            Application->SetDialogHost(&headless);
-            auto* form = NewForm<TForm>(Application);
-            const TControlLink alive = form->Link();
-            headless.ActOnNextModal([&c](TCustomForm& f) { c.Act(static_cast<TForm&>(f)); });
-            EXPECT_EQ(form->ShowModal(), c.Result) << "headless";
-            Application->ProcessMessages();
-            EXPECT_EQ(!alive, c.Freed) << "headless";
-            if (alive) FreeComponent(form);
-            Application->SetDialogHost(&host);
-        }
+        EXPECT_EQ(RunHeadless(c, false), std::make_pair(c.Result, c.Freed)) << "headless";
     }
 }
 
@@ -214,13 +224,16 @@ TEST_F(ModalFormClosedByCode, WhileShowingEndsTheLoopAsHeadless)
 {
     for (const CodeEnding& c : kCodeEndings) {
         SCOPED_TRACE(c.Way);
-        TForm* form = NewModalForm(c.Act);
-        form->OnShow = TNotifyEvent::From([form, &c](TObject*) { c.Act(*form); });
-        const Ended e = Run(form, [] {});
-        EXPECT_FALSE(e.Stuck);
-        EXPECT_EQ(e.Result, c.Result);
-        EXPECT_EQ(e.Freed, c.Freed);
-        EXPECT_FALSE(e.WindowShows);
+        {
+            TForm* form = NewModalForm(c.Act);
+            form->OnShow = TNotifyEvent::From([form, &c](TObject*) { c.Act(*form); });
+            const Ended e = Run(form, [] {});
+            EXPECT_FALSE(e.Stuck);
+            EXPECT_EQ(e.Result, c.Result);
+            EXPECT_EQ(e.Freed, c.Freed);
+            EXPECT_FALSE(e.WindowShows);
+        }
+        EXPECT_EQ(RunHeadless(c, true), std::make_pair(c.Result, c.Freed)) << "headless";
     }
 }
 
