@@ -225,6 +225,7 @@ protected:
     // ---- Periodic mode -------------------------------------------------
     // Builds the periodic page's controls into tsPeriodOption (construction).
     void BuildPeriodPage();
+    void FitPeriodGroups();
     // Prepares the periodic page each time periodic mode goes on.
     virtual void PreparePeriodPage();
     // cyclePattern_ from the page.

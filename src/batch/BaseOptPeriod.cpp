@@ -70,10 +70,11 @@ TPanel* MakeLinePanel(TComponent* owner, TWinControl* parent, const char* name)
     return panel;
 }
 
-// The page's groups share one width, the widest line they hold (a date
-// rule's) deciding it.
+// The page's groups share one width, the widest line they hold deciding it
+// (see FitPeriodGroups): the groups and their line panels get their widths
+// once every line is placed.
 constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = 456;
+constexpr int kGroupPadding = 8;   // right of a group's widest line
 constexpr int kGroupTopLine = 16;  // a group's first line, below its caption
 constexpr int kSpinWidth = 40;
 constexpr int kDateWidth = 80;
@@ -81,7 +82,6 @@ constexpr int kListWidth = 72;
 // The cycle panels sit right of the style radios.
 constexpr int kCyclePanelLeft = 110;
 constexpr int kCyclePanelTop = 13;
-constexpr int kCyclePanelWidth = kGroupWidth - kCyclePanelLeft - 8;
 constexpr int kEveryHourLeft = 103;
 constexpr int kEveryHourTop = 70;
 constexpr int kPageMargin = 8;
@@ -118,7 +118,7 @@ void TfrmBaseOpt::BuildPeriodPage()
 
     gbCycleStyle = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleStyle");
     gbCycleStyle->SetCaption("循环模式");
-    gbCycleStyle->SetBounds(kGroupLeft, 36, kGroupWidth, kCycleStyleHeight);
+    gbCycleStyle->SetBounds(kGroupLeft, 36, 0, kCycleStyleHeight);
     rdoEveryday = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryday");
     rdoEveryday->SetCaption("每天");
     rdoEveryWeek = MakeComponent<TQvRadioButton>(this, gbCycleStyle, "rdoEveryWeek");
@@ -135,19 +135,19 @@ void TfrmBaseOpt::BuildPeriodPage()
         if (styles[i] != nullptr) ControlRow(8, kGroupTopLine + i * 20 - 3).Add(styles[i]);
 
     pnDay = MakeLinePanel(this, gbCycleStyle, "pnDay");
-    pnDay->SetBounds(kCyclePanelLeft, kCyclePanelTop, kCyclePanelWidth, ControlRow::kPitch);
+    pnDay->SetBounds(kCyclePanelLeft, kCyclePanelTop, 0, ControlRow::kPitch);
     TLabel* everyLabel = AddLabel(this, pnDay, "每");
     meDay = MakeSpin(this, pnDay, "meDay", 1, 999, 3, "1");
     ControlRow(0, 0).Add(everyLabel).Add(meDay, kSpinWidth + 8).Add(AddLabel(this, pnDay, "天"));
     pnWeek = MakeLinePanel(this, gbCycleStyle, "pnWeek");
-    pnWeek->SetBounds(kCyclePanelLeft, kCyclePanelTop, kCyclePanelWidth, ControlRow::kPitch);
+    pnWeek->SetBounds(kCyclePanelLeft, kCyclePanelTop, 0, ControlRow::kPitch);
     TLabel* repeatLabel = AddLabel(this, pnWeek, " 重复于每");
     meWeek = MakeSpin(this, pnWeek, "meWeek", 1, 99, 2, "1");
     TLabel* weekLabel = AddLabel(this, pnWeek, "周的");
     cboDayofWeek = MakeList(this, pnWeek, "cboDayofWeek", kWeekdays);
     ControlRow(0, 0).Add(repeatLabel).Add(meWeek, kSpinWidth).Add(weekLabel).Add(cboDayofWeek, kListWidth);
     pnMonth = MakeLinePanel(this, gbCycleStyle, "pnMonth");
-    pnMonth->SetBounds(kCyclePanelLeft, kCyclePanelTop, kCyclePanelWidth, 2 * ControlRow::kPitch);
+    pnMonth->SetBounds(kCyclePanelLeft, kCyclePanelTop, 0, 2 * ControlRow::kPitch);
     rdomonth_1 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_1");
     rdomonth_1->SetCaption("每");
     meMonth_M1 = MakeSpin(this, pnMonth, "meMonth_M1", 1, 99, 2, "1");
@@ -170,7 +170,7 @@ void TfrmBaseOpt::BuildPeriodPage()
     rdomonth_1->SetChecked(true);
     if constexpr (!kBasicEdition) {
         pnEveryHour = MakeLinePanel(this, gbCycleStyle, "pnEveryHour");
-        pnEveryHour->SetBounds(kEveryHourLeft, kEveryHourTop, kGroupWidth - kEveryHourLeft - 8, ControlRow::kPitch);
+        pnEveryHour->SetBounds(kEveryHourLeft, kEveryHourTop, 0, ControlRow::kPitch);
         TLabel* intervalLabel = AddLabel(this, pnEveryHour, "每隔");
         edEveryHour = MakeComponent<TEdit>(this, pnEveryHour, "edEveryHour");
         edEveryHour->SetMaxLength(6);
@@ -191,7 +191,7 @@ void TfrmBaseOpt::BuildPeriodPage()
 
     gbCycleRang = MakeComponent<TGroupBox>(this, tsPeriodOption, "gbCycleRang");
     gbCycleRang->SetCaption("循环范围");
-    gbCycleRang->SetBounds(kGroupLeft, gbCycleStyle->Top() + gbCycleStyle->Height() + kGroupSpacing, kGroupWidth,
+    gbCycleRang->SetBounds(kGroupLeft, gbCycleStyle->Top() + gbCycleStyle->Height() + kGroupSpacing, 0,
                            kGroupTopLine + 2 * ControlRow::kPitch + ControlRow::kHeight + 8);
     lblStartDate = MakeComponent<TLabel>(this, gbCycleRang, "lblStartDate");
     lblStartDate->SetCaption("开始日期");
@@ -232,13 +232,23 @@ void TfrmBaseOpt::BuildPeriodPage()
     btnPreview->SetCaption("预览");
     btnPreview->SetHint("以后几次运行的日期和条件");
     btnPreview->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnPreviewClick>(this);
-    btnPreview->SetBounds(kGroupLeft + kGroupWidth - btnPreview->Width(), 6, btnPreview->Width(), btnPreview->Height());
+    btnPreview->SetTop(6);
 
     BuildDynamicFields();
-    PlaceRulePanels(ruleEditing_.Editors(), kGroupWidth);
-    gbDynamicFields->SetBounds(kGroupLeft, gbCycleRang->Top() + gbCycleRang->Height() + kGroupSpacing, kGroupWidth,
+    gbDynamicFields->SetBounds(kGroupLeft, gbCycleRang->Top() + gbCycleRang->Height() + kGroupSpacing, 0,
                                gbDynamicFields->Height());
+    FitPeriodGroups();
     ShowCyclePanel(pnDay);
+}
+
+void TfrmBaseOpt::FitPeriodGroups()
+{
+    const int lines = std::max(LinesRight(*gbCycleStyle), LinesRight(*gbCycleRang)) + kGroupPadding;
+    const int width = PlaceRulePanels(ruleEditing_.Editors(), lines);
+    for (TGroupBox* group : {gbCycleStyle, gbCycleRang}) group->SetWidth(width);
+    for (TPanel* panel : {pnDay, pnWeek, pnMonth}) panel->SetWidth(width - kCyclePanelLeft - kGroupPadding);
+    if (pnEveryHour != nullptr) pnEveryHour->SetWidth(width - kEveryHourLeft - kGroupPadding);
+    btnPreview->SetLeft(kGroupLeft + width - btnPreview->Width());
 }
 
 void TfrmBaseOpt::btnPeriodClick(TObject*)

@@ -1,9 +1,12 @@
 #include "batch/ControlRow.h"
 
+#include <algorithm>
+
 #include "controls/BitCheckBox.h"
 #include "controls/QvRadioButton.h"
 #include "vcl/CheckBox.h"
 #include "vcl/Control.h"
+#include "vcl/Panel.h"
 #include "vcl/RadioButton.h"
 #include "vcl/TextMetrics.h"
 
@@ -27,6 +30,17 @@ bool IsCaptionedBox(const TControl* control)
 int CaptionedBoxWidth(const TControl& control)
 {
     return kBoxRoom + CurrentTextMetrics().TextWidth(*control.Font(), control.Caption());
+}
+
+int LinesRight(const TWinControl& parent)
+{
+    int right = 0;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        const TControl* c = parent.Controls(i);
+        const auto* panel = dynamic_cast<const TCustomPanel*>(c);
+        right = std::max(right, panel != nullptr ? c->Left() + LinesRight(*panel) : c->BoundsRect().Right);
+    }
+    return right;
 }
 
 ControlRow& ControlRow::Add(TControl* control, int width)

@@ -7,6 +7,7 @@
 namespace qvn {
 
 class TControl;
+class TWinControl;
 
 class ControlRow {
 public:
@@ -30,5 +31,10 @@ private:
 
 // The width a captioned box control (radio button, check box) needs.
 int CaptionedBoxWidth(const TControl& control);
+// The right edge of the widest line placed inside parent, in its client
+// coordinates. A panel inside counts by the lines it holds, not by its width
+// (line panels are stretched to their group), and hidden ones count too: a
+// click shows them in the same place.
+int LinesRight(const TWinControl& parent);
 
 }  // namespace qvn

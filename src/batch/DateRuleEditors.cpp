@@ -200,20 +200,24 @@ std::vector<std::string> ListNames(const std::string& list)
     return names;
 }
 
-void PlaceRulePanels(const RuleEditors& editors, int groupWidth)
+int PlaceRulePanels(const RuleEditors& editors, int minimumWidth)
 {
     constexpr int kPanelLeft = 8;
     constexpr int kPanelTop = 16 + ControlRow::kPitch;
+    TPanel* const panels[] = {editors.singlePanel, editors.rangePanel};
+    for (TPanel* panel : panels) {
+        panel->SetBevelOuter(bvNone);
+        panel->SetCaption("");
+        panel->SetLeft(kPanelLeft);
+    }
+    TWinControl* group = editors.rangePanel->Parent();
+    const int groupWidth = std::max(minimumWidth, group != nullptr ? LinesRight(*group) + kPanelLeft : 0);
     const int width = groupWidth - 2 * kPanelLeft;
     editors.singlePanel->SetBounds(kPanelLeft, kPanelTop, width, ControlRow::kPitch);
     editors.rangePanel->SetBounds(kPanelLeft, kPanelTop, width, 2 * ControlRow::kPitch);
-    for (TPanel* panel : {editors.singlePanel, editors.rangePanel}) {
-        panel->SetBevelOuter(bvNone);
-        panel->SetCaption("");
-    }
-    TControl* group = editors.rangePanel->Parent();
     if (group != nullptr)
         group->SetBounds(group->Left(), group->Top(), groupWidth, kPanelTop + 2 * ControlRow::kPitch + 4);
+    return groupWidth;
 }
 
 }  // namespace qvn

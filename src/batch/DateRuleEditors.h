@@ -101,9 +101,10 @@ RuleEditors BuildRuleEditors(TComponent* owner, TWinControl* group, const RuleEd
 SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideNames& names, const char* caption,
                              const RuleEditorEvents& events, int top);
 // Places the single-date and range panels below a group's condition line,
-// sized for their lines within a group of width groupWidth; the group's
-// height becomes what they need.
-void PlaceRulePanels(const RuleEditors& editors, int groupWidth);
+// stretched across their group, which becomes at least minimumWidth wide,
+// wide enough for its lines (the rule lines of either shape, the condition
+// line), and as high as they need. Answers the group's width.
+int PlaceRulePanels(const RuleEditors& editors, int minimumWidth);
 
 DateRuleSide ReadSide(const SideEditors& e);
 void ShowSide(const SideEditors& e, const DateRuleSide& side);

@@ -27,9 +27,9 @@ QVN_DEFINE_CLASS_INFO(TfrmGeneCondition, TQVForm)
 namespace {
 
 constexpr TColor kRequiredColor = static_cast<TColor>(0xAFFFFF);
-// The date group is as wide as a range rule's line needs.
+// The date group is at least this wide, and as wide as a range rule's line needs.
 constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = 440;
+constexpr int kMinGroupWidth = 440;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 
@@ -47,7 +47,6 @@ TBitBtn* MakeButton(TForm* form, const char* name, const char* caption, TModalRe
 TfrmGeneCondition::TfrmGeneCondition(TfrmBaseOpt& form) : TQVForm(&form), form_(form)
 {
     SetName("frmGeneCondition");
-    SetClientWidth(kGroupLeft + kGroupWidth + 8);
     SetBorderIcons({});
     SetKeyPreview(true);
 
@@ -64,8 +63,9 @@ TfrmGeneCondition::TfrmGeneCondition(TfrmBaseOpt& form) : TQVForm(&form), form_(
     lblCondition->SetBounds(kGroupLeft, 16, edConName->Left() - 4 - kGroupLeft, lblCondition->Height());
 
     BuildDateGroup();
+    SetClientWidth(kGroupLeft + gbDateFields->Width() + 8);
     const int buttonTop = gbDateFields->Top() + gbDateFields->Height() + 8;
-    const int cancelLeft = kGroupLeft + kGroupWidth - kButtonWidth;
+    const int cancelLeft = kGroupLeft + gbDateFields->Width() - kButtonWidth;
     btnOk = MakeButton(this, "btnOk", "确定", mrNone, cancelLeft - kButtonWidth - 13, buttonTop);
     btnOk->SetDefault(true);
     btnOk->OnClick = TNotifyEvent::Of<&TfrmGeneCondition::btnOkClick>(this);
@@ -78,7 +78,7 @@ TfrmGeneCondition::TfrmGeneCondition(TfrmBaseOpt& form) : TQVForm(&form), form_(
 void TfrmGeneCondition::BuildDateGroup()
 {
     gbDateFields = MakeComponent<TGroupBox>(this, this, "gbDateFields");
-    gbDateFields->SetBounds(kGroupLeft, 40, kGroupWidth, 128);
+    gbDateFields->SetBounds(kGroupLeft, 40, kMinGroupWidth, 128);
     gbDateFields->SetCaption("日期字段");
     cbodatecondition = BuildConditionLine(this, gbDateFields, "cbodatecondition", "      条件");
     cbodatecondition->OnChange = TNotifyEvent::Of<&TfrmGeneCondition::cbodateconditionChange>(this);
@@ -100,7 +100,7 @@ void TfrmGeneCondition::BuildDateGroup()
     editors.from.Publish(spDate_B, seSetDay_B1, cboSetDay_B1, cboSetDay_B2, seSetDay_B2);
     editors.to.Publish(spDate_E, seSetDay_E1, cboSetDay_E1, cboSetDay_E2, seSetDay_E2);
     ruleEditing_.Attach(cbodatecondition, editors);
-    PlaceRulePanels(editors, kGroupWidth);
+    PlaceRulePanels(editors, kMinGroupWidth);
     // Nothing is editable until a rule is shown.
     for (TBitCheckBox* check : {edSetDate, spDate_B, spDate_E}) check->SetEnabled(false);
 }

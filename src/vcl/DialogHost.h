@@ -21,6 +21,13 @@ public:
     // worked on until its ModalResult is set and TCustomForm::CloseModal
     // accepted it (or the form is gone). The form itself returns the result.
     virtual void RunModal(TCustomForm& form) = 0;
+
+protected:
+    // Ends the modal loop of a form nobody can work on any more: it is closed
+    // as a person closing its window would close it, and when OnCloseQuery or
+    // OnClose refuses, mrCancel stands all the same, since nobody is there to
+    // wait for. The form may be gone afterwards (OnClose freed it).
+    static void CloseUnattended(TCustomForm& form);
 };
 
 }  // namespace qvn

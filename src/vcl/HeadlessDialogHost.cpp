@@ -88,21 +88,16 @@ void THeadlessDialogHost::RunModal(TCustomForm& form)
         if (!alive) return;
         Application->ProcessMessages();
         if (!alive) return;
-        if (form.ModalResult() != mrNone) {
-            form.CloseModal();
-            if (!alive) return;
-            if (form.ModalResult() != mrNone) return finish();
-        }
     }
-    // Nobody is left to work on the form: its window is closed, as a person
-    // would close it. A refusal cannot be waited out here, so cancel stands.
-    form.Close();
-    if (!alive) return;
-    if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
-    form.CloseModal();
-    if (!alive) return;
-    if (form.ModalResult() == mrNone) form.SetModalResult(mrCancel);
-    finish();
+    // Set by the action, or already while the form was showing (OnShow).
+    if (form.ModalResult() != mrNone) {
+        form.CloseModal();
+        if (!alive) return;
+        if (form.ModalResult() != mrNone) return finish();
+    }
+    // Nobody is left to work on the form.
+    CloseUnattended(form);
+    if (alive) finish();
 }
 
 THeadlessDialogHost& HeadlessDialogHost()

@@ -12,9 +12,10 @@
 //
 // Modal forms take the next scripted action, which works on the form (types,
 // clicks, presses keys) and usually ends by setting its ModalResult; queued
-// messages are processed after it. A form whose action leaves ModalResult at
-// mrNone, or that has no action, is closed as a person closing its window
-// would (mrCancel); when its OnCloseQuery or OnClose refuses that, the host
+// messages are processed after it. A ModalResult set by then (by the action,
+// or while the form was showing) ends the loop when CloseModal accepts it. A
+// form whose action leaves ModalResult at mrNone, or that has no action, is
+// closed as a person closing its window would (mrCancel); when its OnCloseQuery or OnClose refuses that, the host
 // still ends the loop with mrCancel, since nobody is there to wait for.
 
 #include <deque>

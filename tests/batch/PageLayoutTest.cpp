@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "batch/DateRuleEditors.h"
@@ -8,10 +9,12 @@
 #include "batch/OptFormFixture.h"
 #include "controls/QvRadioButton.h"
 #include "platform/ScopeExit.h"
+#include "support/ProcessState.h"
 #include "vcl/Form.h"
 #include "vcl/PageControl.h"
 #include "vcl/Panel.h"
 #include "vcl/SpeedButton.h"
+#include "vcl/TextMetrics.h"
 
 namespace qvn::test {
 namespace {
@@ -55,35 +58,67 @@ std::vector<std::string> LayoutFaults(const TWinControl& root)
     return faults;
 }
 
+// Wider than the headless rule, as the faces a window draws with are: the
+// lines grow, and the groups, the page and the form with them.
+class WideTextMetrics : public THeadlessTextMetrics {
+public:
+    int TextWidth(const TFont& font, std::string_view text) const override
+    {
+        return THeadlessTextMetrics::TextWidth(font, text) * 3 / 2;
+    }
+};
+
+struct Measure {
+    const char* Name;
+    const ITextMetrics* Metrics;
+};
+
+const WideTextMetrics kWideMetrics;
+const THeadlessTextMetrics kHeadlessMetrics;
+const Measure kMeasures[] = {{"headless widths", &kHeadlessMetrics}, {"wide faces", &kWideMetrics}};
+
 // The page in every shape it takes: each cycle style with its panel and
-// both shapes of a date rule. The form has grown to hold the page.
+// both shapes of a date rule. The size the form takes when the page shows
+// holds every shape; switching shapes never needs more.
 TEST_F(OptFormTest, ThePeriodicPageShowsEveryControlApartAndInsideItsParent)
 {
-    auto* form = Started();
-    ASSERT_TRUE(robot.Click(form->btnPeriod));
-    ASSERT_EQ(form->pgOption->ActivePage(), form->tsPeriodOption);
-    EXPECT_GE(form->Width(), 538);
-    EXPECT_GE(form->Height(), 424);
-    const RuleEditors rulePanels{form->pnEdit, form->pnSp, {}, {}, {}};
-    for (TQvRadioButton* style : {form->rdoEveryday, form->rdoEveryWeek, form->rdoEveryMonth, form->rbEveryHour}) {
-        ASSERT_TRUE(robot.Click(style)) << style->Name();
-        for (bool range : {false, true}) {
-            ShowRulePanel(rulePanels, range);
-            EXPECT_EQ(LayoutFaults(*form->tsPeriodOption), std::vector<std::string>{})
-                << style->Name() << (range ? ", range rule" : ", single-date rule");
+    for (const Measure& measure : kMeasures) {
+        SCOPED_TRACE(measure.Name);
+        const ScopedTextMetrics metrics(measure.Metrics);
+        auto* form = Started();
+        const ScopeExit free([form] { FreeComponent(form); });
+        ASSERT_TRUE(robot.Click(form->btnPeriod));
+        ASSERT_EQ(form->pgOption->ActivePage(), form->tsPeriodOption);
+        EXPECT_GE(form->Width(), 538);
+        EXPECT_GE(form->Height(), 424);
+        const TRect shown = form->BoundsRect();
+        const RuleEditors rulePanels{form->pnEdit, form->pnSp, {}, {}, {}};
+        for (TQvRadioButton* style : {form->rdoEveryday, form->rdoEveryWeek, form->rdoEveryMonth, form->rbEveryHour}) {
+            ASSERT_TRUE(robot.Click(style)) << style->Name();
+            for (bool range : {false, true}) {
+                ShowRulePanel(rulePanels, range);
+                EXPECT_EQ(LayoutFaults(*form->tsPeriodOption), std::vector<std::string>{})
+                    << style->Name() << (range ? ", range rule" : ", single-date rule");
+            }
         }
+        EXPECT_EQ(form->BoundsRect(), shown);
+        EXPECT_EQ(LayoutFaults(*form->pgOption), std::vector<std::string>{}) << "the page within the form";
     }
-    EXPECT_EQ(LayoutFaults(*form->pgOption), std::vector<std::string>{}) << "the page within the form";
 }
 
 TEST_F(OptFormTest, TheSchemeSaveDialogShowsEveryControlApartAndInsideItsParent)
 {
-    auto* form = Started();
-    auto* dialog = NewForm<TfrmGeneCondition>(*form);
-    const ScopeExit free([dialog] { FreeComponent(dialog); });
-    for (bool range : {false, true}) {
-        ShowRulePanel(RuleEditors{dialog->pnEdit, dialog->pnSp, {}, {}, {}}, range);
-        EXPECT_EQ(LayoutFaults(*dialog), std::vector<std::string>{}) << (range ? "range rule" : "single-date rule");
+    for (const Measure& measure : kMeasures) {
+        SCOPED_TRACE(measure.Name);
+        const ScopedTextMetrics metrics(measure.Metrics);
+        auto* form = Started();
+        const ScopeExit freeForm([form] { FreeComponent(form); });
+        auto* dialog = NewForm<TfrmGeneCondition>(*form);
+        const ScopeExit free([dialog] { FreeComponent(dialog); });
+        for (bool range : {false, true}) {
+            ShowRulePanel(RuleEditors{dialog->pnEdit, dialog->pnSp, {}, {}, {}}, range);
+            EXPECT_EQ(LayoutFaults(*dialog), std::vector<std::string>{}) << (range ? "range rule" : "single-date rule");
+        }
     }
 }
 

@@ -16,10 +16,12 @@
 #include "vcl/Edit.h"
 #include "vcl/Form.h"
 #include "vcl/Grids.h"
+#include "vcl/GroupBox.h"
 #include "vcl/ListView.h"
 #include "vcl/Menus.h"
 #include "vcl/Panel.h"
 #include "vcl/Splitter.h"
+#include "vcl/TextMetrics.h"
 #include "vcl/VclTestKit.h"
 
 namespace qvn::qt {
@@ -57,6 +59,34 @@ TEST_F(QtPeerTest, AGlyphShowsWithoutItsTransparentColour)
     EXPECT_EQ(up.pixelColor(1, 1), QColor(Qt::red));
     const QImage disabled = widget->icon().pixmap(QSize(2, 2), QIcon::Disabled).toImage();
     EXPECT_EQ(disabled.pixelColor(1, 1), QColor(Qt::blue));
+}
+
+// The frame runs where the model lays the box out, from the middle of the
+// caption's line: the controls the model places right under the caption
+// have no line through them.
+TEST_F(QtPeerTest, AGroupBoxFrameStartsAtItsCaptionsMiddle)
+{
+    TForm* form = OpenForm();
+    auto* box = new TGroupBox(form);
+    box->SetParent(form);
+    box->SetBounds(8, 8, 200, 100);
+    box->SetCaption("&Range");
+    backend.AfterInput();
+    QApplication::processEvents();
+
+    const QImage image = backend.WidgetOf(box)->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(200, 100));
+    const int line = CurrentTextMetrics().TextHeight(*box->Font(), "0") / 2;
+    const QColor background = image.pixelColor(100, 60);
+    const int x = 150;  // right of the caption
+    EXPECT_NE(image.pixelColor(x, line), background) << "the frame's top at the caption's middle, y " << line;
+    for (int y = 0; y < line; ++y) EXPECT_EQ(image.pixelColor(x, y), background) << "above the frame, y " << y;
+    for (int y = line + 3; y < 60; ++y) EXPECT_EQ(image.pixelColor(x, y), background) << "inside the frame, y " << y;
+    EXPECT_NE(image.pixelColor(0, line + 20), background) << "the frame's left side";
+    int captionInk = 0;
+    for (int y = 0; y < 2 * line + 2; ++y)
+        for (int cx = 8; cx < 40; ++cx) captionInk += image.pixelColor(cx, y) != background ? 1 : 0;
+    EXPECT_GT(captionInk, 10) << "the caption is drawn at the top left";
 }
 
 TEST_F(QtPeerTest, ListRowsAndGridCellsFollowTheModel)

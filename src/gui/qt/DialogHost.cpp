@@ -7,6 +7,7 @@
 
 #include "gui/qt/Backend.h"
 #include "gui/qt/QtText.h"
+#include "platform/ScopeExit.h"
 #include "vcl/Application.h"
 #include "vcl/Form.h"
 #include "vcl/MessageDialog.h"
@@ -57,23 +58,35 @@ void TQtDialogHost::RunModal(TCustomForm& form)
 {
     const TControlLink alive = form.Link();
     backend_.Attach(form);
-    if (QWidget* window = backend_.WidgetOf(&form)) {
-        const bool shown = window->isVisible();
-        window->hide();
-        window->setWindowModality(Qt::ApplicationModal);
-        if (shown) window->show();
-    }
+    SetModality(form, Qt::ApplicationModal);
+    // Once the loop is over the form may be shown again without one.
+    const ScopeExit plain([&] {
+        if (alive) SetModality(form, Qt::NonModal);
+    });
     backend_.AfterInput();
     while (alive) {
         if (form.ModalResult() != mrNone) {
             form.CloseModal();
             if (!alive || form.ModalResult() != mrNone) return;
         }
+        // Hidden by the program: nobody can work on it any more.
+        if (!form.Visible()) return CloseUnattended(form);
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         backend_.FlushDeletes();
         if (!alive) return;
         backend_.AfterInput();
     }
+}
+
+void TQtDialogHost::SetModality(TCustomForm& form, Qt::WindowModality modality)
+{
+    QWidget* window = backend_.WidgetOf(&form);
+    if (window == nullptr || window->windowModality() == modality) return;
+    // Qt takes the change only while the window is hidden.
+    const bool shown = window->isVisible();
+    window->hide();
+    window->setWindowModality(modality);
+    if (shown && modality != Qt::NonModal) window->show();
 }
 
 }  // namespace qvn::qt

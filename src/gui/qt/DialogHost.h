@@ -5,6 +5,8 @@
 // worked on in a Qt event loop until the form accepts its modal result.
 // A box without a cancel button cannot be closed without pressing a button.
 
+#include <Qt>
+
 #include "vcl/DialogHost.h"
 
 namespace qvn::qt {
@@ -19,6 +21,8 @@ public:
     void RunModal(TCustomForm& form) override;
 
 private:
+    void SetModality(TCustomForm& form, Qt::WindowModality modality);
+
     TQtBackend& backend_;
 };
 

@@ -85,7 +85,10 @@ bool TQtInputRouter::eventFilter(QObject* watched, QEvent* event)
         return true;
     case QEvent::KeyRelease: return true;  // the model's keystroke includes its key-up
     case QEvent::Close:
-        if (!event->spontaneous()) return false;
+        // A form's window asked to close, by the window manager or by code
+        // (QWidget::close): the form decides, or the window would go while
+        // the form, and its modal loop, stay.
+        if (receiver != peer->Widget() || dynamic_cast<TCustomForm*>(&peer->Control()) == nullptr) return false;
         event->ignore();
         break;
     default: break;

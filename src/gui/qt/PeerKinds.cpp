@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +15,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <string_view>
 
 #include "gui/qt/Backend.h"
@@ -40,6 +42,7 @@
 #include "vcl/PropAccess.h"
 #include "vcl/RadioButton.h"
 #include "vcl/SpeedButton.h"
+#include "vcl/TextMetrics.h"
 #include "vcl/Splitter.h"
 #include "vcl/ToolBar.h"
 
@@ -133,12 +136,63 @@ protected:
     }
 };
 
-class TGroupBoxPeer : public TQtPeer {
+// A group box drawn where the model lays it out: the frame from the middle
+// of the caption's line, the caption over the frame's top edge from x 8.
+// Qt's styles put the frame below the title instead, through the controls
+// the model placed just under the caption.
+class TModelGroupBox : public QGroupBox {
 public:
-    TGroupBoxPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TGroupBoxPeer, QGroupBox>(b, c)) {}
+    using QGroupBox::QGroupBox;
+    // The model's height of the caption's line.
+    void SetCaptionHeight(int height)
+    {
+        if (height == captionHeight_) return;
+        captionHeight_ = height;
+        update();
+    }
 
 protected:
-    void SyncContent() override { static_cast<QGroupBox*>(Widget())->setTitle(WithoutAccelerator(ToQString(Control().Caption()))); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int line = captionHeight_ / 2;
+        const QRect frame(0, line, width() - 1, height() - line - 1);
+        // Etched: a shadow line with a light one inside it.
+        painter.setPen(palette().color(QPalette::Light));
+        painter.drawRect(frame.adjusted(1, 1, 0, 0));
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(frame.adjusted(0, 0, -1, -1));
+        if (title().isEmpty()) return;
+        // The caption's ink centred on the line: Qt's line height is more
+        // than the model's, and the controls start right below the model's.
+        const QFontMetrics metrics(font());
+        const QRect ink = metrics.tightBoundingRect(title());
+        const int baseline = line - (ink.top() + ink.bottom()) / 2;
+        const QRect behind(kCaptionLeft - kCaptionPadding, baseline + ink.top(), ink.right() + 1 + 2 * kCaptionPadding,
+                           ink.height());
+        painter.fillRect(behind.intersected(rect()), palette().color(backgroundRole()));
+        painter.setPen(palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(QPoint(kCaptionLeft, baseline), title());
+    }
+
+private:
+    static constexpr int kCaptionLeft = 8;
+    static constexpr int kCaptionPadding = 2;
+    int captionHeight_ = 0;
+};
+
+class TGroupBoxPeer : public TQtPeer {
+public:
+    TGroupBoxPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TGroupBoxPeer, TModelGroupBox>(b, c)) {}
+
+protected:
+    void SyncContent() override
+    {
+        auto* box = static_cast<TModelGroupBox*>(Widget());
+        const QString title = WithoutAccelerator(ToQString(Control().Caption()));
+        if (box->title() != title) box->setTitle(title);
+        box->SetCaptionHeight(CurrentTextMetrics().TextHeight(*Control().Font(), "0"));
+    }
 };
 
 class TLabelPeer : public TQtPeer {
