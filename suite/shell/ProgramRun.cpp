@@ -98,12 +98,15 @@ int OpenProgram(const TShellInstallation& installation, const std::string& progr
     const std::string problem = DisplayProblem(environment("DISPLAY"), environment("QT_QPA_PLATFORM"));
     if (!problem.empty())
         throw Exception(problem + ": run the program unattended with `qvshell run " + programID + "`");
-    TTerminalDialogHost terminal(io.In, io.Out, io.Err, io.Interactive, io.Text);
-    TProgramSession session(installation, programID, terminal);
+    (void)io;
+    // Before the program starts: its form is laid out in the faces the
+    // windows draw with, and what it says while starting shows in a window.
+    qt::TQtWindows windows;
+    TProgramSession session(installation, programID, windows.Dialogs());
     session.Program().SetVisible(1);
     TCustomForm* form = session.Form();
     if (form == nullptr) throw Exception("The program " + programID + " has no form to show");
-    qt::RunFormInQt(*form);
+    windows.Run(*form);
     Application->ProcessMessages();
     return 0;
 #else

@@ -30,6 +30,7 @@
 #include "vcl/Label.h"
 #include "vcl/Messages.h"
 #include "vcl/PageControl.h"
+#include "vcl/TextMetrics.h"
 
 namespace qvn::test {
 namespace {
@@ -258,6 +259,29 @@ TEST_F(QtFormTest, AScreenshotOfTheFormIsWritten)
     const QString file = dir + "/program-form.png";
     ASSERT_TRUE(window->grab().save(file));
     EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+// A shell makes the windows before the program builds its form, so the form
+// is laid out in the widths Qt draws (headless widths clip captions); a form
+// run in windows of its own inside them leaves them as they were.
+TEST(QtWindowsTest, FormsBuiltWhileTheWindowsLiveAreMeasuredAsQtDrawsThem)
+{
+    const TFont font;
+    const std::string caption = "WWWWWWWWWW";
+    const int headless = THeadlessTextMetrics().TextWidth(font, caption);
+    ASSERT_EQ(CurrentTextMetrics().TextWidth(font, caption), headless) << "no windows yet";
+    {
+        qt::TQtWindows windows;
+        const int drawn = CurrentTextMetrics().TextWidth(font, caption);
+        EXPECT_GT(drawn, headless) << "a W is wider than the headless average";
+        TDialogHost* before = &Application->DialogHost();
+        {
+            qt::TQtWindows inner;
+            EXPECT_EQ(&Application->DialogHost(), before) << "the dialog host changes only while a form runs";
+        }
+        EXPECT_EQ(CurrentTextMetrics().TextWidth(font, caption), drawn) << "the inner windows handed the metrics back";
+    }
+    EXPECT_EQ(CurrentTextMetrics().TextWidth(font, caption), headless);
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ TQtBackend::TQtBackend() : router_(std::make_unique<TQtInputRouter>(*this))
 
 TQtBackend::~TQtBackend()
 {
-    if (&CurrentTextMetrics() == &metrics_) SetTextMetrics(nullptr);
+    // A backend made while another lived (a form run in a window of its own)
+    // hands the metrics back to that one.
+    if (&CurrentTextMetrics() == &metrics_) SetTextMetrics(previousMetrics_);
     router_.reset();
     // Every control that still has a peer of this backend, on a form or not.
     const QList<TQtPeer*> peers = all_.values();

@@ -95,6 +95,7 @@ private:
     TQtFontMap fonts_;
     // Installed while the backend lives: captions are measured as drawn.
     TQtTextMetrics metrics_{fonts_};
+    const ITextMetrics* previousMetrics_ = &CurrentTextMetrics();
     // The peer of each widget; a kept widget no control has taken maps to
     // nullptr, so that it belongs to no control (see PeerOf).
     QHash<const QWidget*, TQtPeer*> peers_;
