@@ -8,7 +8,9 @@
 #include "form/MakeComponent.h"
 #include "platform/Edition.h"
 #include "vcl/BitBtn.h"
+#include "vcl/Bitmap.h"
 #include "vcl/Button.h"
+#include "vcl/Colors.h"
 #include "vcl/GroupBox.h"
 #include "vcl/Label.h"
 #include "vcl/MaskEdit.h"
@@ -24,6 +26,17 @@ QVN_DEFINE_CLASS_INFO(TfrmBaseOpt, TfrmBaseGene)
 
 namespace {
 
+// The narrow button beside OK shows by its arrow that it opens a menu: a
+// black triangle pointing down, on the transparent colour.
+void DrawDownArrow(TBitmap& arrow)
+{
+    constexpr int kWidth = 7;
+    constexpr int kHeight = 4;
+    arrow.SetSize(kWidth, kHeight);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) arrow.SetPixel(x, y, x >= y && x < kWidth - y ? clBlack : clFuchsia);
+    arrow.SetTransparentColor(clFuchsia);
+}
 
 TQvSpinEdit* MakeTimeSpin(TComponent* owner, TWinControl* parent, const char* name, int max, const char* hint)
 {
@@ -156,6 +169,9 @@ void TfrmBaseOpt::BuildOkButtons()
 
     btnSpd = MakeComponent<TSpeedButton>(this, Panel1, "btnSpd");
     btnSpd->SetWidth(16);
+    TBitmap arrow;
+    DrawDownArrow(arrow);
+    btnSpd->SetGlyph(arrow);
     btnSpd->SetVisible(false);
     btnSpd->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::btnSpdClick>(this);
 

@@ -171,6 +171,13 @@ TEST_F(SubmitTest, TheMenuChoosesWhetherTheFormStays)
     auto* form = FilledForm();
     ASSERT_TRUE(form->btnSpd->Visible());
     EXPECT_EQ(form->btnSpd->Left(), form->btnOk->Left() + form->btnOk->Width());
+    // Its arrow says it opens a menu: wide at the top, a point at the bottom.
+    const TBitmap& arrow = *form->btnSpd->Glyph();
+    ASSERT_FALSE(arrow.Empty());
+    EXPECT_EQ(arrow.Pixel(0, 0), clBlack);
+    EXPECT_EQ(arrow.Pixel(0, arrow.Height() - 1), arrow.TransparentColor());
+    const int imageWidth = arrow.Width() / form->btnSpd->NumGlyphs();
+    EXPECT_EQ(arrow.Pixel(imageWidth / 2, arrow.Height() - 1), clBlack);
 
     const auto choose = [&](TMenuItem* item) {
         EXPECT_TRUE(robot.Click(form->btnSpd));
