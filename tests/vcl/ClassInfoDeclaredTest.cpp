@@ -4,6 +4,12 @@
 // class of the model from the sources: each one descending from TObject must
 // declare its class information and define it with its direct base as parent.
 
+// GCC 12, with the sanitizers on, takes the regex engine's own function
+// objects for maybe uninitialized; the warning is about the library, not us.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
