@@ -2,9 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <filesystem>
-
-#include "platform/AsciiText.h"
 #include "platform/OsUtils.h"
 
 namespace qvn {
@@ -48,27 +45,13 @@ bool TFolderEntryCache::SettledBefore(const FolderState& state, const timespec& 
     return state.Modified.tv_sec + kSettleSeconds < readAt.tv_sec;
 }
 
-std::string TFolderEntryCache::Search(const std::string& parent, const std::string& name, TEntryKind kind)
-{
-    if (IsKind(parent + name, kind)) return parent + name;
-    std::error_code error;
-    std::filesystem::directory_iterator it(parent.empty() ? std::string(".") : parent, error);
-    std::string found;
-    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (SameTextAscii(entry, name) && IsKind(parent + entry, kind) && (found.empty() || entry < found))
-            found = entry;
-    }
-    return found.empty() ? std::string() : parent + found;
-}
-
 std::string TFolderEntryCache::Find(const std::string& parent, const std::string& name, TEntryKind kind)
 {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     FolderState folder;
     // A folder that cannot be read as one is searched as before and its answer not kept.
-    if (!ReadFolderState(parent, folder)) return Search(parent, name, kind);
+    if (!ReadFolderState(parent, folder)) return EntryIgnoringCase(parent, name, kind);
 
     const std::string key = KeyOf(parent, name, kind);
     const std::lock_guard lock(mutex_);
@@ -78,7 +61,7 @@ std::string TFolderEntryCache::Find(const std::string& parent, const std::string
         (kept->second.Path.empty() || IsKind(kept->second.Path, kind)))
         return kept->second.Path;
 
-    std::string path = Search(parent, name, kind);
+    std::string path = EntryIgnoringCase(parent, name, kind);
     if (!SettledBefore(folder, now)) {
         if (kept != answers_.end()) answers_.erase(kept);
         return path;

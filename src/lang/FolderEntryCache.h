@@ -16,19 +16,17 @@
 #include <mutex>
 #include <string>
 
-namespace qvn {
+#include "platform/OsUtils.h"
 
-enum class TEntryKind { File, Folder };
+namespace qvn {
 
 class TFolderEntryCache {
 public:
     // Keeps at most `capacity` answers; a full cache starts again empty.
     explicit TFolderEntryCache(size_t capacity) : capacity_(capacity) {}
 
-    // parent + name when that entry exists; otherwise parent + the entry whose
-    // name differs from it only in ASCII case (the first in name order when
-    // there are several); empty when there is none. parent ends with '/' or
-    // is empty (the current folder).
+    // What EntryIgnoringCase (platform/OsUtils.h) answers, from the cache
+    // while the folder is unchanged.
     std::string Find(const std::string& parent, const std::string& name, TEntryKind kind);
 
 private:
@@ -47,7 +45,6 @@ private:
     // A folder changed less than a moment before it was read may change again
     // within the same tick of its clock without its time moving on.
     static bool SettledBefore(const FolderState& state, const timespec& readAt);
-    static std::string Search(const std::string& parent, const std::string& name, TEntryKind kind);
 
     std::mutex mutex_;
     std::map<std::string, Answer> answers_;

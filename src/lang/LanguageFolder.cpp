@@ -31,7 +31,7 @@ std::unique_ptr<TZentorIni> ReadConfiguration(TDesignType designType)
 // (a few hundred names: the languages' folders and the class names of the
 // module's forms, and it starts again empty when full) and every answer is
 // checked against its folder when used.
-std::string EntryIgnoringCase(const std::string& parent, const std::string& name, TEntryKind kind)
+std::string KeptEntryIgnoringCase(const std::string& parent, const std::string& name, TEntryKind kind)
 {
     constexpr size_t kKeptNames = 512;
     static TFolderEntryCache cache(kKeptNames);
@@ -45,9 +45,9 @@ std::string GetLanguageFolder(TDesignType designType)
     const auto ini = ReadConfiguration(designType);
     const std::string language = LanguageOfCodePage(ini->UICodePage());
     if (language.empty()) return {};
-    const std::string languages = EntryIgnoringCase(ini->InstallFolder(), "MultiLanguage", TEntryKind::Folder);
+    const std::string languages = KeptEntryIgnoringCase(ini->InstallFolder(), "MultiLanguage", TEntryKind::Folder);
     if (languages.empty()) return {};
-    const std::string folder = EntryIgnoringCase(languages + "/", language, TEntryKind::Folder);
+    const std::string folder = KeptEntryIgnoringCase(languages + "/", language, TEntryKind::Folder);
     return folder.empty() ? std::string() : folder + "/";
 }
 
@@ -55,7 +55,7 @@ std::string LanguageFileName(TDesignType designType, std::string_view name)
 {
     const std::string folder = GetLanguageFolder(designType);
     const std::string file = std::string(name) + ".Lng";
-    const std::string existing = EntryIgnoringCase(folder, file, TEntryKind::File);
+    const std::string existing = KeptEntryIgnoringCase(folder, file, TEntryKind::File);
     return existing.empty() ? folder + file : existing;
 }
 

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/AsciiText.h"
+
 namespace qvn {
 
 std::string ComputerName()
@@ -105,6 +107,22 @@ bool DirectoryExists(const std::string& path)
 {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);
+}
+
+std::string EntryIgnoringCase(const std::string& parent, const std::string& name, TEntryKind kind)
+{
+    const auto isKind = [kind](const std::string& path) {
+        return kind == TEntryKind::Folder ? DirectoryExists(path) : FileExists(path);
+    };
+    if (isKind(parent + name)) return parent + name;
+    std::error_code error;
+    std::filesystem::directory_iterator it(parent.empty() ? std::string(".") : parent, error);
+    std::string found;
+    for (const std::filesystem::directory_iterator end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (SameTextAscii(entry, name) && isKind(parent + entry) && (found.empty() || entry < found)) found = entry;
+    }
+    return found.empty() ? std::string() : parent + found;
 }
 
 bool ForceDirectories(const std::string& path)

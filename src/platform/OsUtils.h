@@ -31,6 +31,14 @@ bool HasDriveOrSharePrefix(std::string_view path);
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
+
+enum class TEntryKind { File, Folder };
+// parent + name when that entry exists as the kind; otherwise parent + the
+// entry of that kind whose name differs from it only in ASCII case (the first
+// in name order when there are several); empty when there is none. parent
+// ends with '/' or is empty (the current folder). Installations copied from
+// Windows spell folders and files in any case.
+std::string EntryIgnoringCase(const std::string& parent, const std::string& name, TEntryKind kind);
 // Creates the folder and any missing parents; true when it exists afterwards.
 bool ForceDirectories(const std::string& path);
 

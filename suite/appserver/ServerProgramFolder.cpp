@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/AsciiText.h"
+#include "platform/OsUtils.h"
 #include "util/FileStamp.h"
 
 namespace fs = std::filesystem;
@@ -14,22 +15,6 @@ namespace {
 
 constexpr std::string_view kProgramSuffix = "S.so";
 constexpr size_t kMaxProgramID = 32;
-
-// The entry of `folder` named `fileName`, else the first in name order whose
-// name differs only in ASCII case: clients ask in lower case, the programs
-// are spelled as built.
-std::string EntryNamed(const fs::path& folder, std::string_view fileName)
-{
-    std::error_code error;
-    if (fs::exists(folder / fileName, error)) return std::string(fileName);
-    std::string found;
-    fs::directory_iterator it(folder, error);
-    for (const fs::directory_iterator end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        if (SameTextAscii(entry, fileName) && (found.empty() || entry < found)) found = entry;
-    }
-    return found;
-}
 
 }  // namespace
 
@@ -49,9 +34,10 @@ std::string TServerProgramFolder::Describe(std::string_view fileName) const
     std::error_code error;
     const fs::path folder = fs::canonical(folder_, error);
     if (error) return {};
-    const std::string entry = EntryNamed(folder, fileName);
-    if (entry.empty()) return {};
-    const fs::path file = folder / entry;
+    // Clients ask in lower case; the programs are spelled as built.
+    const std::string found = EntryIgnoringCase(folder.string() + "/", std::string(fileName), TEntryKind::File);
+    if (found.empty()) return {};
+    const fs::path file = found;
     // A link is followed only as far as the folder: what it leads to must be
     // a program file of this folder as well.
     const fs::path target = fs::canonical(file, error);
