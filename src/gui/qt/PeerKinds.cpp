@@ -341,10 +341,13 @@ protected:
     }
 };
 
-class TRadioPeer : public TQtPeer {
+// A button that shows whether it is checked, grouped by the model (never
+// by Qt); how its control says it is checked depends on the kind.
+template <typename Button, bool (*IsChecked)(const TControl&)>
+class TToggleButtonPeer : public TQtPeer {
 public:
-    TRadioPeer(TQtBackend& b, TControl& c)
-        : TQtPeer(b, c, WidgetFor<TRadioPeer, QRadioButton>(b, c, [](QRadioButton& w) {
+    TToggleButtonPeer(TQtBackend& b, TControl& c)
+        : TQtPeer(b, c, WidgetFor<TToggleButtonPeer, Button>(b, c, [](Button& w) {
                       w.setAutoExclusive(false);  // the model groups them
                   }))
     {
@@ -353,12 +356,13 @@ public:
 protected:
     void SyncContent() override
     {
-        auto& radio = static_cast<TRadioButton&>(Control());
-        auto* w = static_cast<QRadioButton*>(Widget());
-        SetButtonCaption(*w, radio.Caption());
-        w->setChecked(radio.Checked());
+        auto* w = static_cast<Button*>(Widget());
+        SetButtonCaption(*w, Control().Caption());
+        w->setChecked(IsChecked(Control()));
     }
 };
+
+bool RadioChecked(const TControl& control) { return static_cast<const TRadioButton&>(control).Checked(); }
 
 // The program's own radio button and bitmap check box live in the module,
 // which this library does not link: they are known by their class names and
@@ -370,24 +374,10 @@ bool DescendsFrom(const TControl& control, std::string_view className)
     return false;
 }
 
-template <typename Button>
-class TOwnButtonPeer : public TQtPeer {
-public:
-    TOwnButtonPeer(TQtBackend& b, TControl& c)
-        : TQtPeer(b, c, WidgetFor<TOwnButtonPeer, Button>(b, c, [](Button& w) {
-                      w.setAutoExclusive(false);  // the model groups them
-                  }))
-    {
-    }
-
-protected:
-    void SyncContent() override
-    {
-        auto* w = static_cast<Button*>(Widget());
-        SetButtonCaption(*w, Control().Caption());
-        w->setChecked(HasPropByName(&Control(), "Checked") && GetOrdPropByName(&Control(), "Checked") != 0);
-    }
-};
+bool PublishedChecked(const TControl& control)
+{
+    return HasPropByName(&control, "Checked") && GetOrdPropByName(&control, "Checked") != 0;
+}
 
 class TButtonPeer : public TQtPeer {
 public:
@@ -629,9 +619,12 @@ std::unique_ptr<TQtPeer> MakePeer(TQtBackend& backend, TControl& control)
     if (Is<TCustomEdit>(control)) return std::make_unique<TEditPeer>(backend, control);
     if (Is<TCustomComboBox>(control)) return std::make_unique<TComboPeer>(backend, control);
     if (Is<TCustomCheckBox>(control)) return std::make_unique<TCheckPeer>(backend, control);
-    if (Is<TRadioButton>(control)) return std::make_unique<TRadioPeer>(backend, control);
-    if (DescendsFrom(control, "TQvRadioButton")) return std::make_unique<TOwnButtonPeer<QRadioButton>>(backend, control);
-    if (DescendsFrom(control, "TBitCheckBox")) return std::make_unique<TOwnButtonPeer<QCheckBox>>(backend, control);
+    if (Is<TRadioButton>(control))
+        return std::make_unique<TToggleButtonPeer<QRadioButton, RadioChecked>>(backend, control);
+    if (DescendsFrom(control, "TQvRadioButton"))
+        return std::make_unique<TToggleButtonPeer<QRadioButton, PublishedChecked>>(backend, control);
+    if (DescendsFrom(control, "TBitCheckBox"))
+        return std::make_unique<TToggleButtonPeer<QCheckBox, PublishedChecked>>(backend, control);
     if (Is<TButton>(control)) return std::make_unique<TButtonPeer>(backend, control);
     if (Is<TSpeedButton>(control) || Is<TToolButton>(control)) return std::make_unique<TToolButtonPeer>(backend, control);
     if (Is<TCustomLabel>(control)) return std::make_unique<TLabelPeer>(backend, control);
