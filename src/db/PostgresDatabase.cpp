@@ -82,17 +82,51 @@ void TPostgresDatabase::Raise(PGresult* result)
     if (PQstatus(conn_) == CONNECTION_BAD) {
         // The server went away: the prepared statements and the transaction
         // went with it, and the next statement tries a fresh connection.
-        statements_.clear();
-        beginPending_ = false;
-        PQreset(conn_);
+        DropConnection();
+        throw EDbConnectionLost("The connection to the database was lost: " + message);
     }
     if (sqlState == "23505") throw EDbUniqueViolation(message);
     if (sqlState == "55P03") throw EDbLockTimeout(message);
+    // Class 08 (connection exception) and 57P01..57P03 (the server shut down):
+    // the session is gone even when libpq has not noticed yet.
+    if (sqlState.rfind("08", 0) == 0 || sqlState.rfind("57P0", 0) == 0) {
+        DropConnection();
+        throw EDbConnectionLost("The connection to the database was lost: " + message);
+    }
     throw EDatabaseError(message);
+}
+
+void TPostgresDatabase::DropConnection()
+{
+    statements_.clear();
+    beginPending_ = false;
+    broken_ = true;
+}
+
+void TPostgresDatabase::EnsureConnected()
+{
+    if (!broken_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (!broken_) {
+        // Lost under a statement that did not notice: a transaction open on
+        // the server went with it, so this one fails instead of going on.
+        DropConnection();
+        throw EDbConnectionLost("The connection to the database was lost: " + EngineMessage(PQerrorMessage(conn_)));
+    }
+    statements_.clear();
+    PQreset(conn_);
+    if (PQstatus(conn_) != CONNECTION_OK)
+        throw EDbConnectionLost("The database cannot be reached: " + EngineMessage(PQerrorMessage(conn_)));
+    PQsetClientEncoding(conn_, "UTF8");
+    broken_ = false;
+    if (lockTimeoutMs_ >= 0) {
+        // Directly: a BEGIN put off by StartTransaction goes with the caller's statement, not with this one.
+        const ResultGuard guard{PQexec(conn_, ("SET lock_timeout = " + std::to_string(lockTimeoutMs_)).c_str())};
+    }
 }
 
 const TPostgresDatabase::Prepared& TPostgresDatabase::Prepare(std::string_view sql)
 {
+    EnsureConnected();
     const std::string key(sql);
     if (auto found = statements_.find(key); found != statements_.end()) return found->second;
     TParsedSql parsed = ParseNamedParams(sql, TMarkerStyle::Dollar);
@@ -134,8 +168,10 @@ PGresult* TPostgresDatabase::RunPipelined(const Prepared& p, const std::vector<c
     // One answer per query sent, each followed by a null result, then the end
     // of the pipeline. After a failure the remaining queries answer "aborted".
     const int statementAnswer = begin ? 1 : 0;
+    const int commitAnswer = statementAnswer + 1;
     PGresult* answer = nullptr;
     PGresult* failure = nullptr;
+    bool committed = false, synced = false;
     int answers = 0;
     for (int nulls = 0; sent && nulls < 2;) {
         PGresult* r = PQgetResult(conn_);
@@ -148,6 +184,7 @@ PGresult* TPostgresDatabase::RunPipelined(const Prepared& p, const std::vector<c
         const ExecStatusType status = PQresultStatus(r);
         if (status == PGRES_PIPELINE_SYNC) {
             PQclear(r);
+            synced = true;
             break;
         }
         const int index = answers++;
@@ -156,19 +193,38 @@ PGresult* TPostgresDatabase::RunPipelined(const Prepared& p, const std::vector<c
         } else if (index == statementAnswer && (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK)) {
             answer = r;
         } else {
+            // A transaction that failed ends with COMMIT as well, but is rolled back.
+            if (commit && index == commitAnswer && status == PGRES_COMMAND_OK)
+                committed = std::strcmp(PQcmdStatus(r), "COMMIT") == 0;
             PQclear(r);
         }
     }
     PQexitPipelineMode(conn_);
-    if (failure || !answer) {
+    if (failure) {
         PQclear(answer);
         Raise(failure);
+    }
+    if (commit && !committed) {
+        PQclear(answer);
+        if (!synced || PQstatus(conn_) == CONNECTION_BAD) {
+            // The COMMIT may have reached the server and taken effect: its
+            // outcome is unknown, never a success.
+            DropConnection();
+            throw EDbConnectionLost("The connection to the database was lost before the commit was confirmed: " +
+                                    EngineMessage(PQerrorMessage(conn_)));
+        }
+        throw EDatabaseError("The transaction was not committed");
+    }
+    if (!answer || !synced) {
+        PQclear(answer);
+        Raise(nullptr);
     }
     return answer;
 }
 
 PGresult* TPostgresDatabase::RunPlain(const std::string& sql)
 {
+    EnsureConnected();
     const std::string text = beginPending_ ? "BEGIN; " + sql : sql;
     beginPending_ = false;
     PGresult* result = PQexec(conn_, text.c_str());
@@ -229,7 +285,17 @@ void TPostgresDatabase::Commit()
         beginPending_ = false;
         return;
     }
-    const ResultGuard guard{RunPlain("COMMIT")};
+    PGresult* result = PQexec(conn_, "COMMIT");
+    if (PQresultStatus(result) != PGRES_COMMAND_OK) {
+        if (PQstatus(conn_) == CONNECTION_BAD) {
+            PQclear(result);
+            DropConnection();
+            throw EDbConnectionLost("The connection to the database was lost before the commit was confirmed: " +
+                                    EngineMessage(PQerrorMessage(conn_)));
+        }
+        Raise(result);
+    }
+    const ResultGuard guard{result};
     // A transaction in which a statement failed ends with COMMIT as well, but is rolled back.
     if (std::strcmp(PQcmdStatus(guard.Result), "ROLLBACK") == 0)
         throw EDatabaseError("The transaction was rolled back: a statement in it had failed");
@@ -238,6 +304,7 @@ void TPostgresDatabase::Commit()
 void TPostgresDatabase::Rollback()
 {
     beginPending_ = false;
+    if (broken_) return;  // the server rolled back when the connection went
     if (InTransaction()) {
         const ResultGuard guard{RunPlain("ROLLBACK")};
     }
@@ -252,6 +319,7 @@ bool TPostgresDatabase::InTransaction() const
 
 void TPostgresDatabase::SetLockTimeout(int milliseconds)
 {
+    lockTimeoutMs_ = milliseconds;
     const ResultGuard guard{RunPlain("SET lock_timeout = " + std::to_string(milliseconds < 0 ? 0 : milliseconds))};
 }
 

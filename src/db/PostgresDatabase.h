@@ -44,6 +44,11 @@ private:
     static TRowSet RowsOf(const pg_result* result);
     pg_result* RunPlain(const std::string& sql);
     [[noreturn]] void Raise(pg_result* result);
+    // Forgets what went with a lost connection (statements, transaction).
+    void DropConnection();
+    // A fresh connection after a lost one, before the next statement outside
+    // a transaction; raises EDbConnectionLost while the server cannot be reached.
+    void EnsureConnected();
 
     pg_conn* conn_ = nullptr;
     std::unordered_map<std::string, Prepared> statements_;
@@ -51,6 +56,8 @@ private:
     // StartTransaction sends its BEGIN along with the transaction's first
     // statement: a transaction costs no round trip of its own.
     bool beginPending_ = false;
+    bool broken_ = false;
+    int lockTimeoutMs_ = -1;  // set again on a fresh connection
 };
 
 }  // namespace qvn

@@ -3,7 +3,18 @@
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
 //                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
-//                           [--time-zone ZONE] [--listen ADDRESS]
+//                           [--time-zone ZONE] [--listen ADDRESS] [--run-limit DURATION]
+//                           [--lease DURATION] [--stop-grace DURATION] [--journal FILE]
+//                           [--server-config ZENTORS_INI]
+//
+// Durations: "90s", "30m", "2h", "500ms" (a bare number is seconds). The run
+// limit bounds one run (default 1h; [Run Limits] PROGRAMID=DURATION in the
+// server configuration for single programs); the lease (default 30s) is renewed
+// while a run goes on, so a dead server's job is taken again after it; on
+// SIGTERM or SIGINT the server stops claiming, lets running runs finish within
+// the stop grace (default 60s), then stops them and hands them back to the
+// queue, and says which. The journal (default: none) keeps outcomes of runs
+// that could not be written to the database yet, for the next start.
 //
 // Serving listens on 127.0.0.1 unless --listen names another IPv4 address;
 // logins then cross the network in clear, which a warning says.
@@ -25,10 +36,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "JobSetup.h"
 #include "JobWorkers.h"
+#include "OutcomeJournal.h"
+#include "RunLimits.h"
 #include "QueueSessionJobs.h"
 #include "QvServer.h"
 #include "SuiteInit.h"
@@ -36,6 +50,7 @@
 #include "db/Database.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "platform/IniFile.h"
 
 namespace {
 
@@ -53,7 +68,9 @@ int Usage()
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
                "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE] [--listen ADDRESS]\n",
+               "                      [--time-zone ZONE] [--listen ADDRESS] [--run-limit DURATION]\n"
+               "                      [--lease DURATION] [--stop-grace DURATION] [--journal FILE]\n"
+               "                      [--server-config ZENTORS_INI]\n",
                stderr);
     return 2;
 }
@@ -129,12 +146,45 @@ std::string ProgramFolder()
     return self.substr(0, self.find_last_of('/'));
 }
 
+// A duration option in milliseconds, or an Exception naming the option.
+int DurationOption(std::map<std::string, std::string>& options, const std::string& name, int fallback)
+{
+    if (!options.count(name)) return fallback;
+    const auto ms = ParseDuration(options[name]);
+    if (!ms) throw Exception("--" + name + " must be a duration such as 90s, 30m or 2h (at most 30 days)");
+    return *ms;
+}
+
+std::map<std::string, int> ProgramRunLimits(std::map<std::string, std::string>& options)
+{
+    if (options.count("server-config")) return ReadProgramRunLimits(TIniFile(options["server-config"]));
+    const TZentorIniS registered;
+    if (registered.IniFileName().empty()) return {};
+    return ReadProgramRunLimits(TIniFile(registered.IniFileName()));
+}
+
+void SayHandedBack(const std::vector<std::string>& tickets)
+{
+    std::string list;
+    for (const std::string& ticket : tickets) list += (list.empty() ? "" : " ") + ticket;
+    std::printf("qvserver stopped; runs handed back to the queue: %zu%s%s\n", tickets.size(),
+                tickets.empty() ? "" : ": ", list.c_str());
+    std::fflush(stdout);
+}
+
 int Serve(const std::string& database, std::map<std::string, std::string>& options)
 {
     TJobSetup jobs;
     jobs.ConnectionString = database;
     jobs.LibraryFolders = {options.count("programs") ? options["programs"] : ProgramFolder()};
     if (options.count("time-zone")) jobs.TimeZone = options["time-zone"];
+    jobs.RunLimitMs = DurationOption(options, "run-limit", jobs.RunLimitMs);
+    jobs.LeaseMs = DurationOption(options, "lease", jobs.LeaseMs);
+    if (jobs.LeaseMs < 3000) throw Exception("--lease must be at least 3s");
+    jobs.LeaseMarginMs = jobs.LeaseMs / 6;
+    jobs.ProgramRunLimitsMs = ProgramRunLimits(options);
+    const int stopGraceMs = DurationOption(options, "stop-grace", 60 * 1000);
+    if (options.count("journal")) jobs.Journal = std::make_shared<TOutcomeJournal>(options["journal"], database);
     const int workerCount = NumberOption(options, "workers", 2, 0, 64);
     std::unique_ptr<TJobWorkers> workers;
     if (workerCount > 0) {
@@ -159,6 +209,9 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     std::printf("qvserver listening on %s:%d\n", config.Address.c_str(), server.Port());
     std::fflush(stdout);
     while (!stopRequested) pause();
+    std::printf("qvserver stopping: no new runs; running runs may finish within %d ms\n", stopGraceMs);
+    std::fflush(stdout);
+    SayHandedBack(workers ? workers->Stop(stopGraceMs) : std::vector<std::string>{});
     return 0;
 }
 

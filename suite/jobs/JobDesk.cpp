@@ -1,5 +1,11 @@
 #include "JobDesk.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
 #include "platform/ServerJob.h"
 #include "JobErrors.h"
 #include "JobExecution.h"
@@ -9,11 +15,25 @@
 #include "RunPlan.h"
 #include "VariantBytes.h"
 #include "db/Database.h"
+#include "db/DbErrors.h"
+#include "LeaseKeeper.h"
 #include "platform/AsciiText.h"
 
 namespace qvn {
 
 namespace {
+
+// Tries of a submission whose database is lost or locked, before it is refused.
+constexpr int kSubmitTries = 8;
+
+// 128 random bits as text: unique among the submissions of every client and server.
+std::string NewRequestKey()
+{
+    std::random_device random;
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x%08x%08x%08x", random(), random(), random(), random());
+    return text;
+}
 
 bool SameCode(const std::string& a, const std::string& b) { return SameTextAscii(TrimView(a), TrimView(b)); }
 
@@ -38,7 +58,36 @@ bool TJobDesk::OwnedByCaller(const TJobRecord& job) const
     return SameCode(job.UserID, caller_.UserID) && SameCode(job.CompanyCode, caller_.CompanyCode);
 }
 
-std::string TJobDesk::Store(const Variant& jobParams, bool direct, const std::string& computerName)
+int64_t TJobDesk::InsertOnce(const TNewJob& job)
+{
+    int pause = 50;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return store_->Insert(job);
+        } catch (const EDbUniqueViolation&) {
+            // Stored by an earlier try whose commit was not confirmed, or by
+            // the client's earlier submission of the same request.
+            if (const auto stored = store_->FindByRequestKey(job.RequestKey)) return *stored;
+            throw;
+        } catch (const EDbConnectionLost& e) {
+            if (attempt >= kSubmitTries) throw;
+            std::fprintf(stderr, "job submission: %s; trying again\n", e.what());
+        } catch (const EDbLockTimeout& e) {
+            if (attempt >= kSubmitTries) throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        pause = std::min(pause * 2, setup_.RetryBackoffMaxMs);
+        // Whether the lost commit took effect is read back, never guessed.
+        try {
+            if (const auto stored = store_->FindByRequestKey(job.RequestKey)) return *stored;
+        } catch (const EDatabaseError&) {
+            // still unreachable: the next insert tells, and the unique key keeps it to one job
+        }
+    }
+}
+
+std::string TJobDesk::Store(const Variant& jobParams, bool direct, const std::string& computerName,
+                            const std::string& requestKey)
 {
     try {
         const TJobRequest request = ReadJobRequest(jobParams);
@@ -67,7 +116,8 @@ std::string TJobDesk::Store(const Variant& jobParams, bool direct, const std::st
         job.Direct = direct;
         job.Priority = request.RunMode == TRunMode::Now ? 0 : 1;
         job.ParamsHex = VariantToHex(jobParams);
-        const std::string ticket = TicketOfJob(store_->Insert(job));
+        job.RequestKey = requestKey.empty() ? NewRequestKey() : requestKey;
+        const std::string ticket = TicketOfJob(InsertOnce(job));
         lastError_.clear();
         if (!direct && setup_.JobQueued) setup_.JobQueued();
         return ticket;
@@ -76,11 +126,15 @@ std::string TJobDesk::Store(const Variant& jobParams, bool direct, const std::st
     }
 }
 
-std::string TJobDesk::Request(const Variant& jobParams) { return Store(jobParams, false, {}); }
-
-std::string TJobDesk::Request1(const Variant& jobParams, const std::string& computerName)
+std::string TJobDesk::Request(const Variant& jobParams, const std::string& requestKey)
 {
-    return Store(jobParams, true, computerName);
+    return Store(jobParams, false, {}, requestKey);
+}
+
+std::string TJobDesk::Request1(const Variant& jobParams, const std::string& computerName,
+                               const std::string& requestKey)
+{
+    return Store(jobParams, true, computerName, requestKey);
 }
 
 void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programID, const std::string& extra,
@@ -99,8 +153,16 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
         !SameCode(userID, caller_.UserID))
         fail("The call does not describe the job " + ticket);
     const int64_t now = setup_.Clock();
-    const auto claimed = store_->ClaimDirect(*jobNo, JobWorkerName("direct"), now,
-                                             now + setup_.RunLimitMs + setup_.LeaseGraceMs);
+    const std::string worker = JobWorkerName("direct");
+    std::optional<TStoredJob> claimed;
+    try {
+        claimed = store_->ClaimDirect(*jobNo, worker, now, now + setup_.LeaseMs);
+    } catch (const EDbConnectionLost&) {
+        // Whether the claim took effect is read back: the job is held by this
+        // server's direct worker under its first attempt, or it is not.
+        claimed = store_->FindHeld(*jobNo, worker, found->Record.Attempts + 1);
+        if (!claimed) throw;
+    }
     if (!claimed) fail("The job " + ticket + " is not waiting for direct processing");
 
     // The job's own ticket, company and user, not the call's spelling of them.
@@ -109,7 +171,10 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
     fields.JobNumber = jobNumber;
     fields.ProductID = productID;
     fields.UICodePage = kQueuedRunCodePage;
-    const TRunOutcome outcome = TJobExecution(setup_, *store_).RunDirect(*claimed, BuildServerJob(fields));
+    TLeaseKeeper keeper(setup_);
+    keeper.Hold(*claimed, now + setup_.LeaseMs);
+    const TRunOutcome outcome = TJobExecution(setup_, *store_, &keeper).RunDirect(*claimed, BuildServerJob(fields));
+    keeper.Release();
     if (!outcome.Succeeded) fail(outcome.Text);
     lastError_.clear();
 }

@@ -21,6 +21,7 @@ namespace qvn {
 class TDatabase;
 class TJobStore;
 class TJobRunner;
+struct TNewJob;
 
 // The user and company the connection logged in as; a job naming others is refused.
 struct TJobCaller {
@@ -39,9 +40,13 @@ public:
     // (program type in lower case), P and D. The job is stored before its
     // ticket is answered; a refused job answers "ERROR" and ErrorDescript
     // tells why.
-    std::string Request(const Variant& jobParams);
+    // requestKey: the client's key of this submission; the same key answers
+    // the job stored already instead of a second one. Empty: a key is made
+    // here, which still keeps a submission to one job when the database's
+    // answer to its commit is lost.
+    std::string Request(const Variant& jobParams, const std::string& requestKey = {});
     // Registers a job for direct processing; it is not queued.
-    std::string Request1(const Variant& jobParams, const std::string& computerName);
+    std::string Request1(const Variant& jobParams, const std::string& computerName, const std::string& requestKey = {});
     // Runs a registered job now in this thread (isolated in a process of
     // its own) and records its outcome. Raises EJobFailed with the job's
     // error text when the run fails; the text is also ErrorDescript's.
@@ -60,7 +65,9 @@ public:
     std::vector<TJobRecord> ListJobs();
 
 private:
-    std::string Store(const Variant& jobParams, bool direct, const std::string& computerName);
+    std::string Store(const Variant& jobParams, bool direct, const std::string& computerName,
+                      const std::string& requestKey);
+    int64_t InsertOnce(const TNewJob& job);
     std::string Refuse(const std::string& reason);
     bool OwnedByCaller(const TJobRecord& job) const;
     TJobSetup setup_;

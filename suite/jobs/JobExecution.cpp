@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "JobZone.h"
+#include "LeaseKeeper.h"
+#include "OutcomeRecorder.h"
 #include "RunPlan.h"
 #include "VariantBytes.h"
 #include "platform/Exceptions.h"
@@ -27,10 +29,44 @@ Variant TJobExecution::QueuedJobArray(const TStoredJob& job, const Variant& valu
 
 void TJobExecution::Record(const TStoredJob& claimed, const TRunOutcome& outcome, const std::optional<TNextRun>& next)
 {
-    const TJobState state = outcome.Succeeded ? TJobState::Succeeded : TJobState::Failed;
-    if (!store_.Finish(claimed, state, outcome.Text, setup_.Clock(), next))
-        std::fprintf(stderr, "job %s: the lease of %s ran out before the run ended; its outcome is not recorded\n",
+    if (outcome.Stopped) {
+        Abandon(claimed);
+        return;
+    }
+    TPendingOutcome pending;
+    pending.Claimed = claimed;
+    pending.State = outcome.Succeeded ? TJobState::Succeeded : TJobState::Failed;
+    pending.Text = outcome.Text;
+    pending.EndedAt = setup_.Clock();
+    pending.Next = next;
+    TOutcomeRecorder(setup_, store_).Record(pending);
+}
+
+void TJobExecution::Abandon(const TStoredJob& claimed)
+{
+    if (!setup_.Control->StopRuns || claimed.Direct) {
+        std::fprintf(stderr, "job %s: its run was stopped because %s could no longer keep it\n",
                      claimed.Record.Ticket.c_str(), claimed.Record.WorkerID.c_str());
+        return;
+    }
+    try {
+        if (store_.HandBack(claimed)) {
+            std::fprintf(stderr, "job %s: handed back to the queue\n", claimed.Record.Ticket.c_str());
+            if (setup_.Control->HandedBack) setup_.Control->HandedBack(claimed.Record.Ticket);
+            return;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "job %s: cannot be handed back (%s); it is taken again when its lease runs out\n",
+                     claimed.Record.Ticket.c_str(), e.what());
+    }
+}
+
+TRunOutcome TJobExecution::Run(const std::string& programID, const Variant& jobArray) const
+{
+    TLeaseKeeper* keeper = keeper_;
+    const std::shared_ptr<TJobControl> control = setup_.Control;
+    return TJobRunner(setup_).Run(programID, jobArray,
+                                  [keeper, control] { return !control->StopRuns && (!keeper || keeper->Safe()); });
 }
 
 void TJobExecution::RunClaimed(const TStoredJob& claimed)
@@ -65,13 +101,13 @@ void TJobExecution::RunClaimed(const TStoredJob& claimed)
         Record(job, {false, "The dynamic date rules cannot be applied for the run of " + plan.RunDate}, plan.Next);
         return;
     }
-    const TRunOutcome outcome = TJobRunner(setup_).Run(job.Record.ProgramID, QueuedJobArray(job, *plan.Values));
+    const TRunOutcome outcome = Run(job.Record.ProgramID, QueuedJobArray(job, *plan.Values));
     Record(job, outcome, plan.Next);
 }
 
 TRunOutcome TJobExecution::RunDirect(const TStoredJob& claimed, const Variant& jobArray)
 {
-    const TRunOutcome outcome = TJobRunner(setup_).Run(claimed.Record.ProgramID, jobArray);
+    const TRunOutcome outcome = Run(claimed.Record.ProgramID, jobArray);
     Record(claimed, outcome, std::nullopt);
     return outcome;
 }

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -58,18 +59,30 @@ int MillisecondsLeft(Clock::time_point deadline)
     _exit(127);
 }
 
-// Sends the job and reads the answer until the run program closes its end
-// or the deadline passes. False at the deadline.
-bool Exchange(int fd, const std::string& input, std::string& output, Clock::time_point deadline)
+// How often a run asks whether it may go on.
+constexpr int kKeepRunningCheckMs = 100;
+
+enum class TExchangeEnd { Answered, Deadline, Stopped };
+
+// Sends the job and reads the answer until the run program closes its end,
+// the deadline passes or keepRunning says no.
+TExchangeEnd Exchange(int fd, const std::string& input, std::string& output, Clock::time_point deadline,
+                      const TKeepRunning& keepRunning)
 {
     std::size_t sent = 0;
     if (input.empty()) shutdown(fd, SHUT_WR);
     char buffer[65536];
     for (;;) {
+        if (keepRunning && !keepRunning()) return TExchangeEnd::Stopped;
         pollfd p{fd, static_cast<short>(POLLIN | (sent < input.size() ? POLLOUT : 0)), 0};
-        const int ready = poll(&p, 1, MillisecondsLeft(deadline));
+        const int left = MillisecondsLeft(deadline);
+        const int ready = poll(&p, 1, keepRunning ? std::min(left, kKeepRunningCheckMs) : left);
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return false;
+        if (ready < 0) return TExchangeEnd::Deadline;
+        if (ready == 0) {
+            if (left <= kKeepRunningCheckMs || !keepRunning) return TExchangeEnd::Deadline;
+            continue;
+        }
         if (p.revents & POLLOUT) {
             const ssize_t n = send(fd, input.data() + sent, input.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n > 0) {
@@ -84,7 +97,7 @@ bool Exchange(int fd, const std::string& input, std::string& output, Clock::time
             if (n > 0)
                 output.append(buffer, static_cast<std::size_t>(n));
             else if (n == 0 || (errno != EAGAIN && errno != EINTR))
-                return true;
+                return TExchangeEnd::Answered;
         }
     }
 }
@@ -154,14 +167,16 @@ std::string LocateServerLibrary(const std::vector<std::string>& folders, const s
     return {};
 }
 
-TRunOutcome TJobRunner::Run(const std::string& programID, const Variant& jobArray) const
+TRunOutcome TJobRunner::Run(const std::string& programID, const Variant& jobArray,
+                            const TKeepRunning& keepRunning) const
 {
     const std::string path = LocateServerLibrary(setup_.LibraryFolders, programID);
     if (path.empty()) return Failure("The server program library " + programID + "S.so was not found");
-    return RunLibrary(path, jobArray);
+    return RunLibrary(path, jobArray, setup_.RunLimitFor(programID), keepRunning);
 }
 
-TRunOutcome TJobRunner::RunLibrary(const std::string& libraryPath, const Variant& jobArray) const
+TRunOutcome TJobRunner::RunLibrary(const std::string& libraryPath, const Variant& jobArray, int runLimitMs,
+                                   const TKeepRunning& keepRunning) const
 {
     const std::string name = LibraryName(libraryPath);
     std::string input;
@@ -185,15 +200,20 @@ TRunOutcome TJobRunner::RunLibrary(const std::string& libraryPath, const Variant
         return Failure(std::string("The job cannot be started: ") + std::strerror(errno));
     }
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(setup_.RunLimitMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(runLimitMs);
     std::string output;
     int status = 0;
-    const bool answered = Exchange(channel[0], input, output, deadline);
+    const TExchangeEnd end = Exchange(channel[0], input, output, deadline, keepRunning);
     close(channel[0]);
-    if (!answered || !Reap(pid, status, deadline)) {
+    if (end == TExchangeEnd::Stopped) {
         Kill(pid);
-        return Failure(name + " did not finish within " + std::to_string(setup_.RunLimitMs) +
-                       " ms and was stopped");
+        TRunOutcome stopped = Failure(name + " was stopped before its end");
+        stopped.Stopped = true;
+        return stopped;
+    }
+    if (end == TExchangeEnd::Deadline || !Reap(pid, status, deadline)) {
+        Kill(pid);
+        return Failure(name + " did not finish within " + std::to_string(runLimitMs) + " ms and was stopped");
     }
     if (auto outcome = DecodeResult(output)) return *outcome;
     if (WIFSIGNALED(status))

@@ -24,4 +24,13 @@ std::string DefaultRunnerProgram()
     return QVN_JOBRUN_BUILD_PATH;
 }
 
+int TJobSetup::RunLimitFor(const std::string& programID) const
+{
+    std::string key = programID;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const auto found = ProgramRunLimitsMs.find(key);
+    return found == ProgramRunLimitsMs.end() ? RunLimitMs : found->second;
+}
+
 }  // namespace qvn

@@ -89,9 +89,10 @@ int64_t TJobStore::Insert(const TNewJob& job)
     TTransaction t(db_);
     TRowSet rows = t.QueryAndCommit(
         "INSERT INTO QVJOB (PROGRAMID, SERVERCLASS, PROGRAMTYPE, COMPANYCODE, USERID, COMPANYDB, COMPUTERNAME, "
-        "RUNMODE, DIRECT, PERIODIC, PRIORITY, STATE, SUBMITTED, DUEAT, RUNNO, RUNDATE, TIMEZONE, PARAMS) VALUES "
-        "(:PROGRAMID, :SERVERCLASS, :PROGRAMTYPE, :COMPANYCODE, :USERID, :COMPANYDB, :COMPUTERNAME, :RUNMODE, "
-        ":DIRECT, :PERIODIC, :PRIORITY, :STATE, :SUBMITTED, :DUEAT, 1, :RUNDATE, :TIMEZONE, :PARAMS) RETURNING JOBNO",
+        "RUNMODE, DIRECT, PERIODIC, PRIORITY, STATE, SUBMITTED, DUEAT, RUNNO, RUNDATE, TIMEZONE, PARAMS, REQUESTKEY) "
+        "VALUES (:PROGRAMID, :SERVERCLASS, :PROGRAMTYPE, :COMPANYCODE, :USERID, :COMPANYDB, :COMPUTERNAME, :RUNMODE, "
+        ":DIRECT, :PERIODIC, :PRIORITY, :STATE, :SUBMITTED, :DUEAT, 1, :RUNDATE, :TIMEZONE, :PARAMS, :REQUESTKEY) "
+        "RETURNING JOBNO",
         {{"PROGRAMID", Variant(r.ProgramID)},
          {"SERVERCLASS", Variant(r.ServerClassName)},
          {"PROGRAMTYPE", Variant(r.ProgramType)},
@@ -108,29 +109,79 @@ int64_t TJobStore::Insert(const TNewJob& job)
          {"DUEAT", Variant(r.DueAt)},
          {"RUNDATE", Variant(job.RunDate)},
          {"TIMEZONE", Variant(r.TimeZone)},
-         {"PARAMS", Variant(job.ParamsHex)}});
+         {"PARAMS", Variant(job.ParamsHex)},
+         {"REQUESTKEY", job.RequestKey.empty() ? Variant::Null() : Variant(job.RequestKey)}});
     rows.First();
     return rows.FieldAsInt64("JOBNO");
 }
 
-std::optional<TStoredJob> TJobStore::Claim(const std::string& worker, int64_t now, int64_t leaseUntil)
+std::optional<int64_t> TJobStore::FindByRequestKey(const std::string& requestKey)
+{
+    TRowSet rows = db_.Query("SELECT JOBNO FROM QVJOB WHERE REQUESTKEY = :KEY", {{"KEY", Variant(requestKey)}});
+    rows.First();
+    if (rows.Eof()) return std::nullopt;
+    return rows.FieldAsInt64("JOBNO");
+}
+
+std::optional<TStoredJob> TJobStore::Claim(const std::string& worker, int64_t now, int64_t leaseUntil, bool takeOver)
 {
     // One statement picks and takes the row: on SQLite under the write lock
     // of the transaction, on PostgreSQL with the rows other workers hold
     // skipped instead of waited for.
-    const std::string pick = std::string(
-        "SELECT JOBNO FROM QVJOB WHERE DIRECT = 0 AND ((STATE = 'Q' AND DUEAT <= :NOW) OR "
-        "(STATE = 'R' AND LEASEUNTIL < :NOW)) ORDER BY PRIORITY, DUEAT, JOBNO LIMIT 1") +
+    const std::string pick =
+        std::string("SELECT JOBNO FROM QVJOB WHERE DIRECT = 0 AND ((STATE = 'Q' AND DUEAT <= :NOW)") +
+        (takeOver ? " OR (STATE = 'R' AND LEASEUNTIL < :NOW)" : "") + ") ORDER BY PRIORITY, DUEAT, JOBNO LIMIT 1" +
         (db_.Kind() == TDbKind::PostgreSQL ? " FOR UPDATE SKIP LOCKED" : "");
     TTransaction t(db_);
     TRowSet rows = t.QueryAndCommit(
         "UPDATE QVJOB SET STATE = 'R', WORKER = :WORKER, LEASEUNTIL = :LEASE, STARTED = :NOW, ENDED = NULL, "
-        "ATTEMPTS = CASE WHEN STATE = 'Q' THEN 1 ELSE ATTEMPTS + 1 END WHERE JOBNO = (" + pick + ") RETURNING " +
+        "ATTEMPTS = ATTEMPTS + 1 WHERE JOBNO = (" + pick + ") RETURNING " +
             kColumns,
         {{"WORKER", Variant(worker)}, {"LEASE", Variant(leaseUntil)}, {"NOW", Variant(now)}});
     auto jobs = Read(rows);
     if (jobs.empty()) return std::nullopt;
     return jobs.front();
+}
+
+std::optional<TStoredJob> TJobStore::HeldBy(const std::string& worker)
+{
+    TRowSet rows = db_.Query(std::string("SELECT ") + kColumns +
+                                 " FROM QVJOB WHERE STATE = 'R' AND WORKER = :WORKER ORDER BY JOBNO LIMIT 1",
+                             {{"WORKER", Variant(worker)}});
+    auto jobs = Read(rows);
+    if (jobs.empty()) return std::nullopt;
+    return jobs.front();
+}
+
+std::optional<TStoredJob> TJobStore::FindHeld(int64_t jobNo, const std::string& worker, int attempts)
+{
+    TRowSet rows = db_.Query(std::string("SELECT ") + kColumns +
+                                 " FROM QVJOB WHERE JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND "
+                                 "ATTEMPTS = :ATTEMPTS",
+                             {{"JOBNO", Variant(jobNo)}, {"WORKER", Variant(worker)}, {"ATTEMPTS", Variant(attempts)}});
+    auto jobs = Read(rows);
+    if (jobs.empty()) return std::nullopt;
+    return jobs.front();
+}
+
+bool TJobStore::RenewLease(const TStoredJob& claimed, int64_t leaseUntil)
+{
+    return db_.Execute("UPDATE QVJOB SET LEASEUNTIL = :LEASE WHERE JOBNO = :JOBNO AND STATE = 'R' AND "
+                       "WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS",
+                       {{"LEASE", Variant(leaseUntil)},
+                        {"JOBNO", Variant(claimed.JobNo)},
+                        {"WORKER", Variant(claimed.Record.WorkerID)},
+                        {"ATTEMPTS", Variant(claimed.Record.Attempts)}}) == 1;
+}
+
+bool TJobStore::HandBack(const TStoredJob& claimed)
+{
+    // The attempt is not counted: the run was stopped, its worker did not die.
+    return db_.Execute("UPDATE QVJOB SET STATE = 'Q', LEASEUNTIL = NULL, ATTEMPTS = ATTEMPTS - 1 WHERE "
+                       "JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS AND DIRECT = 0",
+                       {{"JOBNO", Variant(claimed.JobNo)},
+                        {"WORKER", Variant(claimed.Record.WorkerID)},
+                        {"ATTEMPTS", Variant(claimed.Record.Attempts)}}) == 1;
 }
 
 std::optional<TStoredJob> TJobStore::ClaimDirect(int64_t jobNo, const std::string& worker, int64_t now,
@@ -177,7 +228,7 @@ bool TJobStore::Finish(const TStoredJob& claimed, TJobState state, const std::st
     if (next) {
         params.Set("DUEAT", Variant(next->DueAt)).Set("RUNNO", Variant(next->RunNo)).Set("RUNDATE", Variant(next->RunDate));
         changed = db_.Execute(std::string("UPDATE QVJOB SET STATE = 'Q', ENDED = :ENDED, RESULTTEXT = :TEXT, "
-                                          "LEASEUNTIL = NULL, DUEAT = :DUEAT, RUNNO = :RUNNO, RUNDATE = :RUNDATE") +
+                                          "LEASEUNTIL = NULL, DUEAT = :DUEAT, RUNNO = :RUNNO, RUNDATE = :RUNDATE, ATTEMPTS = 0") +
                                   guard,
                               params);
     } else {

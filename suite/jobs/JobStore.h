@@ -22,6 +22,9 @@ struct TNewJob {
     int Priority = 1;
     std::string RunDate;  // "yyyymmdd" of the first run (periodic jobs)
     std::string ParamsHex;
+    // Made once per submission; a submission stored again with the same key
+    // (after a commit whose outcome was unknown) finds the job it stored.
+    std::string RequestKey;
 };
 
 struct TStoredJob {
@@ -48,12 +51,24 @@ class TJobStore {
 public:
     explicit TJobStore(TDatabase& db);
 
-    // Stored and committed; answers the job number.
+    // Stored and committed; answers the job number. Raises EDbUniqueViolation
+    // when a job with the same request key is stored already.
     int64_t Insert(const TNewJob& job);
+    std::optional<int64_t> FindByRequestKey(const std::string& requestKey);
 
-    // The next due job (or one whose lease ran out), now held by the worker
-    // until leaseUntil. Nullopt when nothing is due.
-    std::optional<TStoredJob> Claim(const std::string& worker, int64_t now, int64_t leaseUntil);
+    // The next due job, or (takeOver) one whose lease ran out, now held by
+    // the worker until leaseUntil. Nullopt when nothing is due.
+    std::optional<TStoredJob> Claim(const std::string& worker, int64_t now, int64_t leaseUntil, bool takeOver = true);
+    // The job the worker holds: the read-back of a claim whose commit was
+    // not confirmed (a worker holds one job at a time).
+    std::optional<TStoredJob> HeldBy(const std::string& worker);
+    // The job, when the worker holds it under the claim's attempt.
+    std::optional<TStoredJob> FindHeld(int64_t jobNo, const std::string& worker, int attempts);
+    // Extends the lease of a held job; false when the worker no longer holds it.
+    bool RenewLease(const TStoredJob& claimed, int64_t leaseUntil);
+    // A held job that did not run to its end goes back to the queue, due at
+    // once (a server that stops hands its runs back).
+    bool HandBack(const TStoredJob& claimed);
     // A registered direct job, now running for the worker; nullopt when the
     // job is not registered (unknown, already run, another user's).
     std::optional<TStoredJob> ClaimDirect(int64_t jobNo, const std::string& worker, int64_t now, int64_t leaseUntil);

@@ -8,10 +8,15 @@
 namespace qvn {
 
 TJobWorkers::TJobWorkers(const TJobSetup& setup, int count, const std::string& namePrefix)
-    : pollIntervalMs_(setup.PollIntervalMs)
+    : setup_(setup), pollIntervalMs_(setup.PollIntervalMs)
 {
+    setup_.Control->HandedBack = [this](const std::string& ticket) {
+        std::lock_guard lock(mutex_);
+        handedBack_.push_back(ticket);
+    };
     for (int i = 1; i <= count; ++i)
-        workers_.push_back(std::make_unique<TJobWorker>(setup, JobWorkerName(namePrefix + "-" + std::to_string(i))));
+        workers_.push_back(std::make_unique<TJobWorker>(setup_, JobWorkerName(namePrefix + "-" + std::to_string(i))));
+    runningLoops_ = count;
     for (auto& worker : workers_)
         threads_.emplace_back([this, w = worker.get()](std::stop_token stop) { Loop(stop, *w); });
 }
@@ -21,6 +26,22 @@ TJobWorkers::~TJobWorkers()
     for (auto& thread : threads_) thread.request_stop();
     wake_.notify_all();
     threads_.clear();  // joins
+    setup_.Control->HandedBack = nullptr;
+}
+
+std::vector<std::string> TJobWorkers::Stop(int graceMs)
+{
+    setup_.Control->StopClaiming = true;
+    for (auto& thread : threads_) thread.request_stop();
+    wake_.notify_all();
+    {
+        std::unique_lock lock(mutex_);
+        if (!loopEnded_.wait_for(lock, std::chrono::milliseconds(graceMs), [this] { return runningLoops_ == 0; }))
+            setup_.Control->StopRuns = true;
+    }
+    threads_.clear();  // joins: stopped runs are handed back on the way out
+    std::lock_guard lock(mutex_);
+    return handedBack_;
 }
 
 void TJobWorkers::Nudge()
@@ -51,6 +72,9 @@ void TJobWorkers::Loop(std::stop_token stop, TJobWorker& worker)
         std::unique_lock lock(mutex_);
         wake_.wait_for(lock, stop, std::chrono::milliseconds(pollIntervalMs_), [&] { return nudges_ != seen; });
     }
+    std::lock_guard lock(mutex_);
+    --runningLoops_;
+    loopEnded_.notify_all();
 }
 
 }  // namespace qvn

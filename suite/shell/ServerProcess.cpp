@@ -26,7 +26,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kStartLimit = std::chrono::seconds(60);
-constexpr auto kStopLimit = std::chrono::seconds(20);
+// Beyond the server's own stop grace: stopping the runs, handing them back, closing.
+constexpr auto kStopMargin = std::chrono::seconds(30);
 constexpr auto kPollStep = std::chrono::milliseconds(50);
 
 std::optional<TServerState> ReadState(const std::string& file)
@@ -72,11 +73,18 @@ std::string LogTail(const std::string& file)
     }
     if (devNull >= 0) dup2(devNull, STDIN_FILENO);
     installation.UseInThisProcess();
-    const std::string database = installation.DatabaseConnection();
-    const std::string portText = std::to_string(port);
-    const std::string programs = installation.ServerProgramFolder();
-    execl(program.c_str(), program.c_str(), "serve", database.c_str(), "--port", portText.c_str(), "--programs",
-          programs.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> args = {program,   "serve",   installation.DatabaseConnection(),
+                                      "--port",  std::to_string(port), "--programs", installation.ServerProgramFolder(),
+                                      "--journal", installation.OutcomeJournalFile(), "--server-config",
+                                      installation.ServerIni()};
+    for (const auto& [option, value] : installation.JobQueueOptions()) {
+        args.push_back("--" + option);
+        args.push_back(value);
+    }
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     std::fprintf(stderr, "qvshell: cannot start %s\n", program.c_str());
     _exit(127);
 }
@@ -162,12 +170,22 @@ bool TServerProcess::Stop() const
         return false;
     }
     kill(state->Pid, SIGTERM);
-    const auto deadline = std::chrono::steady_clock::now() + kStopLimit;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(installation_.StopGraceMs()) + kStopMargin;
     while (IsServerProcess(state->Pid) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(kPollStep);
     if (IsServerProcess(state->Pid)) kill(state->Pid, SIGKILL);
     fs::remove(installation_.ServerStateFile(), error);
     return true;
+}
+
+std::string TServerProcess::StopSummary() const
+{
+    std::ifstream in(installation_.ServerLogFile());
+    std::string summary;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("qvserver stopped;", 0) == 0) summary = line;
+    return summary;
 }
 
 TServerState RequireRunningServer(const TShellInstallation& installation)

@@ -29,6 +29,8 @@ public:
     TServerState Start() const;
     // False when none was running.
     bool Stop() const;
+    // The server's last word on its stop: how many runs it handed back to the queue; empty when it said none.
+    std::string StopSummary() const;
 
     // QVN_QVSERVER when set, else the qvserver of this build.
     static std::string DefaultProgram();

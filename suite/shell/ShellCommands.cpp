@@ -97,8 +97,11 @@ int Serve(const TShellArguments& args, TShellIo& io)
 int Stop(const TShellArguments& args, TShellIo& io)
 {
     const TShellInstallation installation = InstallationOf(args);
-    if (TServerProcess(installation, TServerProcess::DefaultProgram()).Stop())
+    const TServerProcess server(installation, TServerProcess::DefaultProgram());
+    if (server.Stop()) {
         io.Out << "qvserver of " << installation.Root() << " stopped\n";
+        if (const std::string summary = server.StopSummary(); !summary.empty()) io.Out << summary << '\n';
+    }
     else
         io.Out << "no qvserver was running for " << installation.Root() << '\n';
     return 0;

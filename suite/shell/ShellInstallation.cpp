@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RunLimits.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
 
@@ -93,6 +94,26 @@ void TShellInstallation::UseInThisProcess() const
 {
     setenv("QVN_REGISTRY", RegistryFile().c_str(), 1);
     setenv("QVN_CLASSES", ClassesFile().c_str(), 1);
+}
+
+std::vector<std::pair<std::string, std::string>> TShellInstallation::JobQueueOptions() const
+{
+    const TIniFile ini(ServerIni());
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const auto& [key, option] : {std::pair<const char*, const char*>{"Workers", "workers"},
+                                      {"RunLimit", "run-limit"},
+                                      {"Lease", "lease"},
+                                      {"StopGrace", "stop-grace"}}) {
+        const std::string value = ini.ReadString("Job Queue", key, "");
+        if (!value.empty()) options.emplace_back(option, value);
+    }
+    return options;
+}
+
+int TShellInstallation::StopGraceMs() const
+{
+    const auto ms = ParseDuration(TIniFile(ServerIni()).ReadString("Job Queue", "StopGrace", ""));
+    return ms ? *ms : 60 * 1000;
 }
 
 }  // namespace qvn

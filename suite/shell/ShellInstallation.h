@@ -14,6 +14,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qvn {
 
@@ -54,6 +56,13 @@ public:
     std::string DatabaseConnection() const { return "sqlite:" + DatabaseFile(); }
     std::string ServerStateFile() const { return root_ + "run/qvserver.state"; }
     std::string ServerLogFile() const { return root_ + "Log/qvserver.log"; }
+    // Outcomes of runs the server could not write to the database yet, for its next start.
+    std::string OutcomeJournalFile() const { return root_ + "Log/qvserver-outcomes.journal"; }
+    // The job queue's settings of the server configuration ([Job Queue] Workers,
+    // RunLimit, Lease, StopGrace) as qvserver's options; the server checks them.
+    std::vector<std::pair<std::string, std::string>> JobQueueOptions() const;
+    // [Job Queue] StopGrace in milliseconds (default one minute).
+    int StopGraceMs() const;
 
     // Raises Exception naming what is missing and what to do, when the
     // installation has not been set up (or lost a part a command needs).
