@@ -151,7 +151,7 @@ int DurationOption(std::map<std::string, std::string>& options, const std::strin
 {
     if (!options.count(name)) return fallback;
     const auto ms = ParseDuration(options[name]);
-    if (!ms) throw Exception("--" + name + " must be a duration such as 90s, 30m or 2h (at most 30 days)");
+    if (!ms) throw Exception("--" + name + " must be a duration such as 90s, 30m or 2h (at most 24 days)");
     return *ms;
 }
 

@@ -9,7 +9,8 @@ namespace qvn {
 
 namespace {
 
-constexpr int64_t kLongestMs = 30LL * 24 * 60 * 60 * 1000;
+// 24 days: the longest span in milliseconds an int holds.
+constexpr int64_t kLongestMs = 24LL * 24 * 60 * 60 * 1000;
 
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace qvn {
 
 class TIniFile;
 
-// Milliseconds; nullopt for a text that is no duration or lies outside 1 ms .. 30 days.
+// Milliseconds; nullopt for a text that is no duration or lies outside 1 ms .. 24 days.
 std::optional<int> ParseDuration(std::string_view text);
 
 // By program ID in upper case. Raises Exception naming the key of a value that is no duration.

@@ -103,7 +103,7 @@ TEST_P(JobLeaseTest, AKilledWorkerTakesItsRunAlongAndLeavesTheJobToTheNext)
 
     Program().Reset();
     EXPECT_EQ(Drain(), 0);
-    now_ += setup_.RunLimitMs + setup_.LeaseGraceMs + 1;
+    now_ += setup_.LeaseMs + 1;  // one lease span, not the run limit
     EXPECT_EQ(Drain(), 1);
     EXPECT_EQ(Job(ticket).State, TJobState::Succeeded);
     EXPECT_EQ(Job(ticket).Attempts, 2);

@@ -49,7 +49,6 @@ void JobQueueTest::SetUp()
     setup_.RunnerProgram = QVN_JOBRUN;
     setup_.TimeZone = "CET-1CEST,M3.5.0,M10.5.0/3";
     setup_.RunLimitMs = 60000;
-    setup_.LeaseGraceMs = 1000;
     setup_.Clock = [this] { return now_.load(); };
     Program("QVTEST");
 }

@@ -1,0 +1,302 @@
+// Faults at the worst moments of the job queue's life, each followed by the
+// same three checks: every ticket a client was given names a stored job,
+// every stored job ran exactly once to its end (the recording program's own
+// log), and nothing is left running. The table of faults and outcomes is
+// printed at the end of the run.
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <map>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "JobStore.h"
+#include "JobWorker.h"
+#include "JobWorkers.h"
+#include "OutcomeJournal.h"
+#include "db/Database.h"
+#include "faults/CuttingProxy.h"
+#include "jobs/JobQueueFixture.h"
+
+namespace qvn::test {
+namespace {
+
+// The outcome table, printed once all tests ran.
+class FaultTable : public ::testing::Environment {
+public:
+    static void Add(const std::string& fault, const std::string& engine, const std::string& outcome)
+    {
+        std::lock_guard lock(mutex_);
+        rows_.push_back({fault, engine, outcome});
+    }
+    void TearDown() override
+    {
+        std::printf("\n%-58s %-10s %s\n", "fault", "database", "outcome");
+        for (const auto& row : rows_) std::printf("%-58s %-10s %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str());
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::vector<std::array<std::string, 3>> rows_;
+};
+[[maybe_unused]] const auto* const kTable = ::testing::AddGlobalTestEnvironment(new FaultTable);
+
+bool Eventually(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 6000; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+bool AnyProcessNames(const std::string& file)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(file) != std::string::npos) return true;
+    }
+    return false;
+}
+
+class ExactlyOnceTest : public JobQueueTest {
+protected:
+    std::string Engine() const { return GetParam() == TDbKind::PostgreSQL ? "PostgreSQL" : "SQLite"; }
+
+    int64_t Count(const std::string& where)
+    {
+        TRowSet rows = db_->Query("SELECT COUNT(*) AS N FROM QVJOB WHERE " + where);
+        rows.First();
+        return rows.FieldAsInt64("N");
+    }
+
+    // The three checks, given the tickets the clients received; a row of the table.
+    void ExpectExactlyOnce(const std::string& fault, const std::vector<std::string>& tickets)
+    {
+        std::string outcome = "held";
+        for (const std::string& ticket : tickets) {
+            const auto jobNo = JobOfTicket(ticket);
+            const bool stored = jobNo && TJobStore(*db_).Find(*jobNo);
+            EXPECT_TRUE(stored) << "ticket " << ticket << " names no stored job";
+            if (!stored) outcome = "ticket for a job that does not exist";
+        }
+        EXPECT_EQ(Count("1 = 1"), static_cast<int64_t>(tickets.size())) << "jobs stored without a ticket, or twice";
+        if (Count("1 = 1") != static_cast<int64_t>(tickets.size())) outcome = "a job stored twice or without ticket";
+        std::map<std::string, int> ends;
+        for (const std::string& event : Program().Events())
+            if (event.rfind("execute ", 0) == 0)
+                for (const std::string& ticket : tickets)
+                    if (event.find(ticket + "0001") != std::string::npos) ++ends[ticket];
+        for (const std::string& ticket : tickets) {
+            EXPECT_EQ(ends[ticket], 1) << "job " << ticket << " ran " << ends[ticket] << " times";
+            if (ends[ticket] != 1) outcome = "job ran " + std::to_string(ends[ticket]) + " times";
+        }
+        EXPECT_EQ(Count("STATE = 'R'"), 0) << "jobs left running";
+        if (Count("STATE = 'R'") != 0) outcome = "jobs stranded in R";
+        FaultTable::Add(fault, Engine(), outcome);
+    }
+
+    // A proxy that cuts the worst moment of a commit (PostgreSQL only).
+    std::unique_ptr<CuttingProxy> Proxy()
+    {
+        auto proxy = std::make_unique<CuttingProxy>(ClusterSocket(ConnectionString()));
+        setup_.ConnectionString = ThroughPort(ConnectionString(), proxy->Port());
+        return proxy;
+    }
+};
+
+TEST_P(ExactlyOnceTest, ASubmissionWhoseCommitIsLostIsStoredOnceAndAnswered)
+{
+    if (GetParam() != TDbKind::PostgreSQL) GTEST_SKIP() << "the cut connection is a database server's";
+    for (const TCut cut : {TCut::WithholdCommit, TCut::SwallowCommitAnswer}) {
+        SCOPED_TRACE(cut == TCut::WithholdCommit ? "withheld" : "swallowed");
+        db_->Execute("DELETE FROM QVJOB");
+        Program().Reset();
+        auto proxy = Proxy();
+        auto desk = Desk();
+        proxy->Arm(cut);
+        const std::string ticket = desk->Request(JobParamsOf({}));
+        EXPECT_EQ(proxy->Cuts(), 1);
+        ASSERT_NE(ticket, "ERROR") << desk->ErrorDescript();
+        setup_.ConnectionString = ConnectionString();
+        Drain();
+        ExpectExactlyOnce(std::string("submission, COMMIT ") + (cut == TCut::WithholdCommit ? "never arrives" : "answer lost"),
+                          {ticket});
+    }
+}
+
+TEST_P(ExactlyOnceTest, AClaimWhoseCommitIsLostIsReadBackNotRunTwiceNorStranded)
+{
+    if (GetParam() != TDbKind::PostgreSQL) GTEST_SKIP() << "the cut connection is a database server's";
+    for (const TCut cut : {TCut::WithholdCommit, TCut::SwallowCommitAnswer}) {
+        SCOPED_TRACE(cut == TCut::WithholdCommit ? "withheld" : "swallowed");
+        db_->Execute("DELETE FROM QVJOB");
+        Program().Reset();
+        const std::string ticket = Desk()->Request(JobParamsOf({}));
+        auto proxy = Proxy();
+        {
+            TJobWorker worker(setup_, "cut");
+            proxy->Arm(cut);
+            worker.RunOnce();
+            EXPECT_EQ(proxy->Cuts(), 1);
+            while (worker.RunOnce()) {
+            }
+        }
+        setup_.ConnectionString = ConnectionString();
+        Drain("other");
+        ExpectExactlyOnce(std::string("claim, COMMIT ") + (cut == TCut::WithholdCommit ? "never arrives" : "answer lost"),
+                          {ticket});
+    }
+}
+
+TEST_P(ExactlyOnceTest, AnOutcomeBlockedByTheWriteLockIsWrittenOnceTheLockGoes)
+{
+    if (GetParam() != TDbKind::SQLite) GTEST_SKIP() << "a PostgreSQL writer waits for row locks instead of failing";
+    setup_.RunLimitMs = 1500;
+    Program().Hang();  // the run ends at its limit, while another connection holds the write lock
+    const std::string ticket = Desk()->Request(JobParamsOf({}));
+    auto locker = OpenDatabase(ConnectionString());
+    std::thread worker([this] { TJobWorker(setup_, "w1").RunOnce(); });
+    ASSERT_TRUE(Eventually([&] { return Program().Events().size() >= 1 && Count("STATE = 'R'") == 1; }));
+    locker->StartTransaction();
+    locker->Execute("UPDATE QVJOB SET COMPUTERNAME = COMPUTERNAME WHERE 1 = 0");
+    // Past the busy timeout of the worker's connection: its first tries to write fail.
+    std::this_thread::sleep_for(std::chrono::milliseconds(7000));
+    locker->Commit();
+    worker.join();
+    EXPECT_EQ(Job(ticket).State, TJobState::Failed);
+    EXPECT_NE(Job(ticket).ResultText.find("did not finish"), std::string::npos);
+    Program().Reset();
+    now_ += 2 * setup_.LeaseMs;  // long after the lease: no one may take the job again
+    EXPECT_EQ(Drain("w2"), 0);
+    ExpectExactlyOnce("outcome write blocked past the busy timeout", {ticket});
+}
+
+TEST_P(ExactlyOnceTest, AnOutcomeThatCannotBeWrittenBeforeTheStopIsWrittenByTheNextStart)
+{
+    if (GetParam() != TDbKind::SQLite) GTEST_SKIP() << "the write lock of one file stands for the unreachable database";
+    const std::string journal = dir_.Folder() + "outcomes.journal";
+    setup_.Journal = std::make_shared<TOutcomeJournal>(journal, ConnectionString());
+    const std::string ticket = Desk()->Request(JobParamsOf({}));
+    auto locker = OpenDatabase(ConnectionString());
+    // The run ends while the database is locked; the server stops before the lock goes.
+    setup_.RunLimitMs = 1500;
+    Program().Hang();
+    std::thread worker([this] { TJobWorker(setup_, "stopping").RunOnce(); });
+    ASSERT_TRUE(Eventually([&] { return Program().Events().size() >= 1 && Count("STATE = 'R'") == 1; }));
+    locker->StartTransaction();
+    locker->Execute("UPDATE QVJOB SET COMPUTERNAME = COMPUTERNAME WHERE 1 = 0");
+    ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(journal); }));
+    setup_.Control->StopRuns = true;
+    worker.join();
+    locker->Commit();
+    EXPECT_EQ(Job(ticket).State, TJobState::Running);
+
+    // The next start: a fresh journal object reads the file and writes the outcome before claiming.
+    TJobSetup restarted = setup_;
+    restarted.Control = std::make_shared<TJobControl>();
+    restarted.Journal = std::make_shared<TOutcomeJournal>(journal, ConnectionString());
+    Program().Reset();
+    now_ += 2 * setup_.LeaseMs;
+    {
+        TJobWorker next(restarted, "restarted");
+        while (next.RunOnce()) {
+        }
+    }
+    EXPECT_EQ(Job(ticket).State, TJobState::Failed);
+    EXPECT_FALSE(std::filesystem::exists(journal));
+    ExpectExactlyOnce("server stopped while the outcome could not be written", {ticket});
+}
+
+TEST_P(ExactlyOnceTest, AWorkerThatCannotKeepItsLeaseStopsItsRunBeforeTheLeaseRunsOut)
+{
+    Program().Hang();
+    const std::string ticket = Desk()->Request(JobParamsOf({}));
+    std::thread worker([this] { TJobWorker(setup_, "cut-off").RunOnce(); });
+    ASSERT_TRUE(Eventually([&] { return Executions().size() == 1; }));
+    // The clock moves to within the margin of the lease, which was not renewed (the
+    // renewals come every third of the lease in real time): the run must stop now.
+    now_ += setup_.LeaseMs - setup_.LeaseMarginMs;
+    worker.join();
+    EXPECT_TRUE(Eventually([&] { return !AnyProcessNames(Program().Path()); }));
+    EXPECT_EQ(Job(ticket).State, TJobState::Running);
+    now_ += setup_.LeaseMarginMs + 1;
+    Program().Reset();
+    EXPECT_EQ(Drain("next"), 1);
+    EXPECT_EQ(Job(ticket).State, TJobState::Succeeded);
+    EXPECT_EQ(Job(ticket).Attempts, 2);
+    FaultTable::Add("lease not renewable during a run", Engine(),
+                    Job(ticket).State == TJobState::Succeeded ? "run stopped, taken after one lease span" : "failed");
+}
+
+TEST_P(ExactlyOnceTest, AGracefulStopHandsRunningRunsBackToRunAgainFirst)
+{
+    setup_.PollIntervalMs = 20;
+    Program().Hang();
+    const std::string ticket = Desk()->Request(JobParamsOf({}));
+    std::vector<std::string> handedBack;
+    {
+        TJobWorkers workers(setup_, 2, "graceful");
+        ASSERT_TRUE(Eventually([&] { return Executions().size() == 1; }));
+        handedBack = workers.Stop(300);
+    }
+    EXPECT_EQ(handedBack, std::vector<std::string>{ticket});
+    const TJobRecord job = Job(ticket);
+    EXPECT_EQ(job.State, TJobState::Queued);
+    EXPECT_LE(job.DueAt, now_.load());
+    EXPECT_FALSE(AnyProcessNames(Program().Path()));
+    Program().Reset();
+    setup_.Control = std::make_shared<TJobControl>();
+    EXPECT_EQ(Drain("after-restart"), 1);
+    EXPECT_EQ(Job(ticket).State, TJobState::Succeeded);
+    EXPECT_EQ(Job(ticket).Attempts, 1);  // a stop is not counted as a worker's death
+    FaultTable::Add("SIGTERM during a long run (stop grace passed)", Engine(),
+                    handedBack.size() == 1 ? "handed back, run once after restart" : "not handed back");
+}
+
+TEST_P(ExactlyOnceTest, ManySubmissionsFromSeveralClientsWhileCommitsAreCut)
+{
+    if (GetParam() != TDbKind::PostgreSQL) GTEST_SKIP() << "the cut connection is a database server's";
+    auto proxy = Proxy();
+    std::mutex ticketsMutex;
+    std::vector<std::string> tickets;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c)
+        clients.emplace_back([&] {
+            auto desk = Desk();
+            for (int i = 0; i < 25; ++i) {
+                const std::string ticket = desk->Request(JobParamsOf({}));
+                if (ticket == "ERROR") continue;
+                std::lock_guard lock(ticketsMutex);
+                tickets.push_back(ticket);
+            }
+        });
+    std::thread cutter([&] {
+        for (int i = 0; i < 10; ++i) {
+            proxy->Arm(i % 2 == 0 ? TCut::WithholdCommit : TCut::SwallowCommitAnswer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+    });
+    for (auto& c : clients) c.join();
+    cutter.join();
+    proxy->Arm(TCut::None);
+    {
+        TJobWorkers workers(setup_, 2, "busy");
+        ASSERT_TRUE(Eventually([&] { return Count("STATE = 'Q' OR STATE = 'R'") == 0; }));
+    }
+    EXPECT_EQ(tickets.size(), 100u);
+    ExpectExactlyOnce("100 submissions from 4 clients, " + std::to_string(proxy->Cuts()) + " commits cut", tickets);
+}
+
+QVN_INSTANTIATE_DB_TEST(ExactlyOnceTest);
+
+}  // namespace
+}  // namespace qvn::test
