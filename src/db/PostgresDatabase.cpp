@@ -47,23 +47,32 @@ Variant FieldValue(const PGresult* result, int row, int column)
 
 }  // namespace
 
-TPostgresDatabase::TPostgresDatabase(const std::string& uri)
+namespace {
+
+// A connection ready for statements, or the reason there is none.
+pg_conn* Connect(const std::string& conninfo, AnsiString& failure)
 {
-    conn_ = PQconnectdb(WithConnectTimeout(uri).c_str());
-    if (!conn_) throw EDatabaseError("Cannot connect to the database: out of memory");
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const AnsiString message = EngineMessage(PQerrorMessage(conn_));
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw EDatabaseError("Cannot connect to the database: " + message);
+    pg_conn* conn = PQconnectdb(conninfo.c_str());
+    if (!conn) {
+        failure = "out of memory";
+        return nullptr;
     }
-    PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
-    if (PQsetClientEncoding(conn_, "UTF8") != 0) {
-        const AnsiString message = EngineMessage(PQerrorMessage(conn_));
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw EDatabaseError("Cannot connect to the database: " + message);
+    if (PQstatus(conn) != CONNECTION_OK || PQsetClientEncoding(conn, "UTF8") != 0) {
+        failure = EngineMessage(PQerrorMessage(conn));
+        PQfinish(conn);
+        return nullptr;
     }
+    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    return conn;
+}
+
+}  // namespace
+
+TPostgresDatabase::TPostgresDatabase(const std::string& uri) : conninfo_(WithConnectTimeout(uri))
+{
+    AnsiString failure;
+    conn_ = Connect(conninfo_, failure);
+    if (!conn_) throw EDatabaseError("Cannot connect to the database: " + failure);
 }
 
 TPostgresDatabase::~TPostgresDatabase()
@@ -112,11 +121,14 @@ void TPostgresDatabase::EnsureConnected()
         DropConnection();
         throw EDbConnectionLost("The connection to the database was lost: " + EngineMessage(PQerrorMessage(conn_)));
     }
+    // A fresh connection, not a reset: the lost one may be stuck in the
+    // middle of a pipeline, which a reset would keep.
     statements_.clear();
-    PQreset(conn_);
-    if (PQstatus(conn_) != CONNECTION_OK)
-        throw EDbConnectionLost("The database cannot be reached: " + EngineMessage(PQerrorMessage(conn_)));
-    PQsetClientEncoding(conn_, "UTF8");
+    AnsiString failure;
+    pg_conn* fresh = Connect(conninfo_, failure);
+    if (!fresh) throw EDbConnectionLost("The database cannot be reached: " + failure);
+    PQfinish(conn_);
+    conn_ = fresh;
     broken_ = false;
     if (lockTimeoutMs_ >= 0) {
         // Directly: a BEGIN put off by StartTransaction goes with the caller's statement, not with this one.

@@ -50,6 +50,7 @@ private:
     // a transaction; raises EDbConnectionLost while the server cannot be reached.
     void EnsureConnected();
 
+    std::string conninfo_;
     pg_conn* conn_ = nullptr;
     std::unordered_map<std::string, Prepared> statements_;
     int nextStatement_ = 0;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "JobStore.h"
+#include "JobTables.h"
 #include "JobWorker.h"
 #include "JobWorkers.h"
 #include "OutcomeJournal.h"
@@ -71,20 +73,22 @@ class ExactlyOnceTest : public JobQueueTest {
 protected:
     std::string Engine() const { return GetParam() == TDbKind::PostgreSQL ? "PostgreSQL" : "SQLite"; }
 
-    int64_t Count(const std::string& where)
+    int64_t Count(const std::string& where, TDatabase* db = nullptr)
     {
-        TRowSet rows = db_->Query("SELECT COUNT(*) AS N FROM QVJOB WHERE " + where);
+        TRowSet rows = (db ? *db : *db_).Query("SELECT COUNT(*) AS N FROM QVJOB WHERE " + where);
         rows.First();
         return rows.FieldAsInt64("N");
     }
 
     // The three checks, given the tickets the clients received; a row of the table.
-    void ExpectExactlyOnce(const std::string& fault, const std::vector<std::string>& tickets)
+    void ExpectExactlyOnce(const std::string& fault, const std::vector<std::string>& tickets, TDatabase* on = nullptr)
     {
+        TDatabase& db = on ? *on : *db_;
+        const auto Count = [&](const std::string& where) { return this->Count(where, &db); };
         std::string outcome = "held";
         for (const std::string& ticket : tickets) {
             const auto jobNo = JobOfTicket(ticket);
-            const bool stored = jobNo && TJobStore(*db_).Find(*jobNo);
+            const bool stored = jobNo && TJobStore(db).Find(*jobNo);
             EXPECT_TRUE(stored) << "ticket " << ticket << " names no stored job";
             if (!stored) outcome = "ticket for a job that does not exist";
         }
@@ -294,6 +298,110 @@ TEST_P(ExactlyOnceTest, ManySubmissionsFromSeveralClientsWhileCommitsAreCut)
     }
     EXPECT_EQ(tickets.size(), 100u);
     ExpectExactlyOnce("100 submissions from 4 clients, " + std::to_string(proxy->Cuts()) + " commits cut", tickets);
+}
+
+// A PostgreSQL cluster of the test's own, so that restarting it disturbs no other test.
+class PrivateCluster {
+public:
+    PrivateCluster()
+    {
+        // Durable: a commit confirmed before a crash must still be there after it.
+        FILE* out = popen((Script() + " start durable").c_str(), "r");
+        if (!out) return;
+        char line[4096];
+        while (std::fgets(line, sizeof line, out)) {
+            const std::string text(line);
+            const auto value = [&](const std::string& name) {
+                const size_t at = text.find(name + "='");
+                return at == std::string::npos ? std::string()
+                                               : text.substr(at + name.size() + 2, text.rfind('\'') - at - name.size() - 2);
+            };
+            if (text.find("QVN_TEST_POSTGRESQL") != std::string::npos) uri_ = value("QVN_TEST_POSTGRESQL");
+            if (text.find("QVN_PG_TEST_CLUSTER") != std::string::npos) folder_ = value("QVN_PG_TEST_CLUSTER");
+        }
+        pclose(out);
+    }
+    ~PrivateCluster()
+    {
+        if (!folder_.empty()) Run(" stop " + folder_);
+    }
+    const std::string& Uri() const { return uri_; }
+    // Stopped at once, as a crash would, and started again after the given seconds.
+    bool Restart(int downSeconds) { return Run(" restart " + folder_ + " " + std::to_string(downSeconds)); }
+
+private:
+    static std::string Script() { return std::string(QVN_SOURCE_DIR) + "/scripts/pg-test-cluster.sh"; }
+    static bool Run(const std::string& arguments) { return std::system((Script() + arguments).c_str()) == 0; }
+    std::string uri_, folder_;
+};
+
+TEST_P(ExactlyOnceTest, PostgreSQLRestartedWhileJobsAreSubmittedAndClaimed)
+{
+    if (GetParam() != TDbKind::PostgreSQL) GTEST_SKIP() << "a database server's restart";
+    PrivateCluster cluster;
+    ASSERT_FALSE(cluster.Uri().empty()) << "no cluster of the test's own could be started";
+    auto db = OpenDatabase(cluster.Uri());
+    CreateJobTables(*db);
+    setup_.ConnectionString = cluster.Uri();
+    setup_.Clock = SystemClockMs;
+    setup_.LeaseMs = 3000;
+    setup_.LeaseMarginMs = 500;
+    setup_.PollIntervalMs = 50;
+    setup_.RetryBackoffMaxMs = 500;
+
+    std::mutex ticketsMutex;
+    std::vector<std::string> tickets;
+    std::atomic<int> refused{0};
+    std::atomic<bool> submitting{true};
+    int restarts = 0;
+    {
+        TJobWorkers workers(setup_, 2, "restarts");
+        setup_.JobQueued = [&] { workers.Nudge(); };
+        std::vector<std::thread> clients;
+        for (int c = 0; c < 4; ++c)
+            clients.emplace_back([&] {
+                std::unique_ptr<TJobDesk> desk;
+                for (int i = 0; i < 50; ++i) {
+                    try {
+                        if (!desk) desk = Desk();  // a client connects again after its connection failed
+                        const std::string ticket = desk->Request(JobParamsOf({}));
+                        if (ticket == "ERROR") {
+                            ++refused;
+                            continue;
+                        }
+                        std::lock_guard lock(ticketsMutex);
+                        tickets.push_back(ticket);
+                    } catch (const std::exception&) {
+                        ++refused;
+                        desk.reset();
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
+        std::thread restarter([&] {
+            for (int i = 0; i < 3 && submitting; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(600));
+                if (cluster.Restart(1)) ++restarts;
+            }
+        });
+        for (auto& c : clients) c.join();
+        submitting = false;
+        restarter.join();
+        ASSERT_TRUE(Eventually([&] {
+            try {
+                return Count("STATE IN ('Q', 'R')", db.get()) == 0;
+            } catch (const std::exception&) {
+                db = OpenDatabase(cluster.Uri());
+                return false;
+            }
+        }));
+        setup_.JobQueued = nullptr;
+    }
+    EXPECT_GE(restarts, 1);
+    EXPECT_GE(tickets.size(), 150u) << refused << " submissions refused";
+    ExpectExactlyOnce(std::to_string(tickets.size()) + " jobs from 4 clients, " + std::to_string(restarts) +
+                          " restarts (" + std::to_string(refused) + " refused)",
+                      tickets, db.get());
 }
 
 QVN_INSTANTIATE_DB_TEST(ExactlyOnceTest);
