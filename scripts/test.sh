@@ -12,3 +12,8 @@ pg_env=$(scripts/pg-test-cluster.sh start)
 eval "$pg_env"
 trap 'scripts/pg-test-cluster.sh stop "${QVN_PG_TEST_CLUSTER:-}"' EXIT
 ctest --test-dir "$dir" --output-on-failure -j"$(nproc)"
+# ctest runs each test in a process of its own; the fault tests run once more
+# together to print their table of faults and outcomes (docs/job-queue.md).
+if [ "${QVN_FAULT_TABLE:-1}" = 1 ] && [ -x "$dir/tests/test_faults" ]; then
+  "$dir/tests/test_faults" --gtest_brief=1 | sed -n '/^fault  /,/^\[=/p'
+fi

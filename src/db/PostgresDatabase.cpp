@@ -114,7 +114,7 @@ void TPostgresDatabase::DropConnection()
 
 void TPostgresDatabase::EnsureConnected()
 {
-    if (!broken_ && PQstatus(conn_) == CONNECTION_OK) return;
+    if (!broken_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF) return;
     if (!broken_) {
         // Lost under a statement that did not notice: a transaction open on
         // the server went with it, so this one fails instead of going on.
@@ -211,7 +211,17 @@ PGresult* TPostgresDatabase::RunPipelined(const Prepared& p, const std::vector<c
             PQclear(r);
         }
     }
-    PQexitPipelineMode(conn_);
+    if (PQexitPipelineMode(conn_) != 1) {
+        // Answers are missing: the connection broke in the middle of the
+        // pipeline and stays unusable; what the server did is not known.
+        PQclear(answer);
+        PQclear(failure);
+        const AnsiString message = EngineMessage(PQerrorMessage(conn_));
+        DropConnection();
+        throw EDbConnectionLost((commit ? "The connection to the database was lost before the commit was confirmed: "
+                                        : "The connection to the database was lost: ") +
+                                message);
+    }
     if (failure) {
         PQclear(answer);
         Raise(failure);

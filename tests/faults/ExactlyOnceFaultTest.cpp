@@ -25,30 +25,11 @@
 #include "OutcomeJournal.h"
 #include "db/Database.h"
 #include "faults/CuttingProxy.h"
+#include "faults/FaultTable.h"
 #include "jobs/JobQueueFixture.h"
 
 namespace qvn::test {
 namespace {
-
-// The outcome table, printed once all tests ran.
-class FaultTable : public ::testing::Environment {
-public:
-    static void Add(const std::string& fault, const std::string& engine, const std::string& outcome)
-    {
-        std::lock_guard lock(mutex_);
-        rows_.push_back({fault, engine, outcome});
-    }
-    void TearDown() override
-    {
-        std::printf("\n%-58s %-10s %s\n", "fault", "database", "outcome");
-        for (const auto& row : rows_) std::printf("%-58s %-10s %s\n", row[0].c_str(), row[1].c_str(), row[2].c_str());
-    }
-
-private:
-    static inline std::mutex mutex_;
-    static inline std::vector<std::array<std::string, 3>> rows_;
-};
-[[maybe_unused]] const auto* const kTable = ::testing::AddGlobalTestEnvironment(new FaultTable);
 
 bool Eventually(const std::function<bool()>& condition)
 {
