@@ -174,7 +174,7 @@ void BM_RawTcpPingPong(benchmark::State& state)
     setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     if (connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) state.SkipWithError("no connection");
     // The bytes of the call above.
-    const std::string request = EncodeFrame(WireCall{"LoadTable", CallKind::Method, {SmallArray()}});
+    const std::string request = EncodeFrame(WireCall{"LoadTable", CallKind::Method, {SmallArray()}, {}});
     std::string answer(request.size(), '\0');
     for (auto _ : state) {
         if (!WriteAll(client, request.data(), request.size()) || !ReadAll(client, answer.data(), answer.size())) {

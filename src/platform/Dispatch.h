@@ -22,6 +22,15 @@ public:
     // Arguments are passed by reference: a callee may write them back.
     // Unknown members and refused calls raise EOleError.
     virtual Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) = 0;
+    // A call its caller may send again under the same key when it lost the
+    // answer (a broken connection): a callee that tells repeats apart does
+    // its work once. The others take it as an ordinary call.
+    virtual Variant InvokeRepeatable(std::string_view member, CallKind kind, std::span<Variant> args,
+                                     const std::string& requestKey)
+    {
+        (void)requestKey;
+        return Invoke(member, kind, args);
+    }
 
     // Conveniences for callers that do not need arguments back.
     Variant Call(std::string_view member, std::initializer_list<Variant> args = {});

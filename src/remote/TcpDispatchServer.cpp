@@ -152,7 +152,9 @@ void TTcpDispatchServer::AnswerCalls(TFrameChannel& channel, Dispatch& server)
         if (!call) return;  // only calls follow the greeting
         WireMessage answer;
         try {
-            Variant value = server.Invoke(call->Member, call->Kind, call->Args);
+            Variant value = call->RequestKey.empty()
+                                ? server.Invoke(call->Member, call->Kind, call->Args)
+                                : server.InvokeRepeatable(call->Member, call->Kind, call->Args, call->RequestKey);
             answer = WireResult{std::move(value), std::move(call->Args)};
         } catch (const Exception& e) {
             answer = WireRaised{e.ClassName(), e.Message()};

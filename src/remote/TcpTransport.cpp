@@ -1,6 +1,9 @@
 #include "remote/TcpTransport.h"
 
+#include <cstdio>
+#include <functional>
 #include <mutex>
+#include <random>
 
 #include "remote/FrameChannel.h"
 #include "remote/WireError.h"
@@ -9,18 +12,47 @@ namespace qvn {
 
 namespace {
 
+// Calls that store something the client cannot find again without its
+// answer: sent under a key of the client's making, and sent once more on a
+// new connection when the answer was lost, so that the server answers what
+// the first one stored instead of storing it twice.
+bool IsRepeatable(std::string_view member) { return member == "Request" || member == "Request1"; }
+
+std::string NewRequestKey()
+{
+    std::random_device random;
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x%08x%08x%08x", random(), random(), random(), random());
+    return text;
+}
+
+using TOpenChannel = std::function<std::unique_ptr<TFrameChannel>()>;
+
 class TTcpServerProxy : public Dispatch {
 public:
-    TTcpServerProxy(std::unique_ptr<TFrameChannel> channel, std::chrono::milliseconds callTimeout)
-        : channel_(std::move(channel)), callTimeout_(callTimeout)
+    TTcpServerProxy(std::unique_ptr<TFrameChannel> channel, std::chrono::milliseconds callTimeout, TOpenChannel reopen)
+        : channel_(std::move(channel)), callTimeout_(callTimeout), reopen_(std::move(reopen))
     {
     }
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override
     {
         std::lock_guard lock(mutex_);
+        if (!IsRepeatable(member)) return Exchange(member, kind, args, {});
+        const std::string key = NewRequestKey();
+        try {
+            return Exchange(member, kind, args, key);
+        } catch (const EWireError&) {
+            channel_ = reopen_();  // raises when the server cannot be reached again
+            return Exchange(member, kind, args, key);
+        }
+    }
+
+private:
+    Variant Exchange(std::string_view member, CallKind kind, std::span<Variant> args, const std::string& key)
+    {
         const WireDeadline deadline = WireClock::now() + callTimeout_;
-        WireCall call{std::string(member), kind, std::vector<Variant>(args.begin(), args.end())};
+        WireCall call{std::string(member), kind, std::vector<Variant>(args.begin(), args.end()), key};
         channel_->Send(call, deadline);
         WireMessage answer;
         try {
@@ -39,15 +71,15 @@ public:
         return std::move(result->Value);
     }
 
-private:
     std::mutex mutex_;  // one call at a time on one connection
     std::unique_ptr<TFrameChannel> channel_;
     std::chrono::milliseconds callTimeout_;
+    TOpenChannel reopen_;
 };
 
 }  // namespace
 
-DispatchPtr TTcpTransport::Connect(const TConnectTarget& target)
+std::unique_ptr<TFrameChannel> TTcpTransport::Open(const TConnectTarget& target) const
 {
     const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(timeouts_.ConnectMs);
     auto channel = std::make_unique<TFrameChannel>();
@@ -58,7 +90,14 @@ DispatchPtr TTcpTransport::Connect(const TConnectTarget& target)
     if (!std::holds_alternative<WireWelcome>(answer))
         throw EWireError("The application server at " + target.Address + ":" + std::to_string(target.Port) +
                          " answered the greeting with an unexpected message");
-    return std::make_shared<TTcpServerProxy>(std::move(channel), std::chrono::milliseconds(timeouts_.CallMs));
+    return channel;
+}
+
+DispatchPtr TTcpTransport::Connect(const TConnectTarget& target)
+{
+    const TTcpTransport self = *this;
+    return std::make_shared<TTcpServerProxy>(Open(target), std::chrono::milliseconds(timeouts_.CallMs),
+                                             [self, target] { return self.Open(target); });
 }
 
 void RaiseRemoteException(const std::string& className, const std::string& message)

@@ -4,14 +4,20 @@
 // whose every call is one request and one answer, each bounded by the call
 // deadline. A missed deadline or a dropped connection fails that call with
 // EWireError and closes the proxy's connection (a late answer could otherwise
-// be taken for the next call's); later calls fail at once. Dropping the proxy
-// closes the connection, which ends the session on the server.
+// be taken for the next call's); later calls fail at once. A submission
+// (Request, Request1) travels under a key of the client's making and is sent
+// once more on a new connection when its answer was lost: the server answers
+// the job the first one stored. Dropping the proxy closes the connection,
+// which ends the session on the server.
 
+#include <memory>
 #include <string>
 
 #include "remote/Transport.h"
 
 namespace qvn {
+
+class TFrameChannel;
 
 // In milliseconds (the clock's header cannot be compiled for GBK literals).
 struct TTcpTimeouts {
@@ -37,6 +43,9 @@ public:
     DispatchPtr Connect(const TConnectTarget& target) override;
 
 private:
+    // A connection that has greeted the server and been welcomed.
+    std::unique_ptr<TFrameChannel> Open(const TConnectTarget& target) const;
+
     TTcpTimeouts timeouts_;
     TTcpLogin login_;
 };

@@ -49,10 +49,11 @@ struct BodyPacker {
     void operator()(const WireRefused& m) { PackHead(packer, Kind::Refused, 1); PackText(packer, m.Message); }
     void operator()(const WireCall& m)
     {
-        PackHead(packer, Kind::Call, 3);
+        PackHead(packer, Kind::Call, m.RequestKey.empty() ? 3 : 4);
         PackText(packer, m.Member);
         packer.pack_uint8(static_cast<uint8_t>(m.Kind));
         PackVariants(packer, m.Args);
+        if (!m.RequestKey.empty()) PackText(packer, m.RequestKey);
     }
     void operator()(const WireResult& m)
     {
@@ -128,7 +129,12 @@ WireMessage MessageOf(const FieldReader& f, Kind kind)
         return WireHello{f.Text(2, "the server name"), f.Login(3)};
     case Kind::Welcome: expect(0); return WireWelcome{};
     case Kind::Refused: expect(1); return WireRefused{f.Text(2, "the refusal")};
-    case Kind::Call: expect(3); return WireCall{f.Text(2, "the member"), CallKindOf(f.Unsigned(3, "the call kind")), f.Variants(4)};
+    case Kind::Call: {
+        if (f.Count() != 2 + 4) expect(3);
+        WireCall call{f.Text(2, "the member"), CallKindOf(f.Unsigned(3, "the call kind")), f.Variants(4), {}};
+        if (f.Count() == 2 + 4) call.RequestKey = f.Text(5, "the request key");
+        return call;
+    }
     case Kind::Result: expect(2); return WireResult{UnpackVariant(f.At(2)), f.Variants(3)};
     case Kind::Raised: expect(2); return WireRaised{f.Text(2, "the exception class"), f.Text(3, "the exception message")};
     }

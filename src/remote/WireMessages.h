@@ -52,6 +52,9 @@ struct WireCall {
     std::string Member;
     CallKind Kind = CallKind::Method;
     std::vector<Variant> Args;
+    // A call the client may send again after a lost connection carries a key
+    // of its own making (Dispatch::InvokeRepeatable); empty for the others.
+    std::string RequestKey;
 };
 struct WireResult {
     Variant Value;

@@ -1,5 +1,7 @@
 #include "AppServerSession.h"
 
+#include <algorithm>
+
 #include "CallArguments.h"
 #include "MasterData.h"
 #include "SchemeStore.h"
@@ -13,6 +15,8 @@ namespace qvn {
 namespace {
 
 constexpr const char* kSchemeProvider = "pvdConSave";
+// A client's request key: 128 random bits in hexadecimal, with room to spare.
+constexpr size_t kMaxRequestKey = 64;
 
 bool SameId(std::string_view a, std::string_view b)
 {
@@ -56,6 +60,23 @@ TAppServerSession::Member TAppServerSession::FindMember(std::string_view name)
     for (const auto& [memberName, member] : members)
         if (SameTextAscii(memberName, name)) return member;
     return nullptr;
+}
+
+Variant TAppServerSession::InvokeRepeatable(std::string_view member, CallKind kind, std::span<Variant> args,
+                                            const std::string& requestKey)
+{
+    // Letters, digits and '-' only, as a client makes them: the key is stored and compared, never interpreted.
+    const bool wellFormed = !requestKey.empty() && requestKey.size() <= kMaxRequestKey &&
+                            std::all_of(requestKey.begin(), requestKey.end(), [](char c) {
+                                return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-';
+                            });
+    if (!wellFormed) throw EOleError("The request key of the call is malformed");
+    jobs_->SetRequestKey(requestKey);
+    struct Forget {
+        ISessionJobs& Jobs;
+        ~Forget() { Jobs.SetRequestKey({}); }
+    } forget{*jobs_};
+    return Invoke(member, kind, args);
 }
 
 Variant TAppServerSession::Invoke(std::string_view member, CallKind kind, std::span<Variant> args)

@@ -33,6 +33,9 @@ public:
                       std::string connectionString = {}, TServerProgramFolder programs = TServerProgramFolder({}));
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
+    // A submission sent again under its key answers the job the first one stored.
+    Variant InvokeRepeatable(std::string_view member, CallKind kind, std::span<Variant> args,
+                             const std::string& requestKey) override;
 
     const TSessionUser& User() const { return user_; }
 

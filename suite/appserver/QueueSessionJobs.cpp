@@ -14,11 +14,12 @@ public:
     {
     }
 
-    std::string Submit(const Variant& jobParams) override { return desk_.Request(jobParams); }
+    std::string Submit(const Variant& jobParams) override { return desk_.Request(jobParams, requestKey_); }
     std::string Register(const Variant& jobParams, const std::string& computer) override
     {
-        return desk_.Request1(jobParams, computer);
+        return desk_.Request1(jobParams, computer, requestKey_);
     }
+    void SetRequestKey(const std::string& key) override { requestKey_ = key; }
     void RunOnServer(TServerRun& run) override
     {
         desk_.ExecSvrDLL(run.Ticket, run.ProgramID, run.Extra, caller_.Company, caller_.User, run.ServerClass,
@@ -33,6 +34,7 @@ public:
 private:
     TSessionUser caller_;
     TJobDesk desk_;
+    std::string requestKey_;
 };
 
 }  // namespace

@@ -40,6 +40,9 @@ public:
     virtual void UpdateStatus(const std::string& ticket, const std::string& status, TDateTime at) = 0;
     // The reason of the last refusal or failure; "" when none.
     virtual std::string LastError() const = 0;
+    // The client's key of the submission in progress (empty: none); a
+    // submission sent again under the same key answers the job stored already.
+    virtual void SetRequestKey(const std::string& key) { (void)key; }
 };
 
 using TSessionJobsFactory = std::function<std::unique_ptr<ISessionJobs>(const TSessionUser& user)>;

@@ -116,7 +116,11 @@ std::string TJobDesk::Store(const Variant& jobParams, bool direct, const std::st
         job.Direct = direct;
         job.Priority = request.RunMode == TRunMode::Now ? 0 : 1;
         job.ParamsHex = VariantToHex(jobParams);
-        job.RequestKey = requestKey.empty() ? NewRequestKey() : requestKey;
+        // The caller's own keys only: another user's key never finds this user's job.
+        // The caller's own keys of one kind of submission only: another user's
+        // key, or a registration's, never finds this job.
+        job.RequestKey = caller_.CompanyCode + "/" + caller_.UserID + (direct ? "/D/" : "/Q/") +
+                         (requestKey.empty() ? NewRequestKey() : requestKey);
         const std::string ticket = TicketOfJob(InsertOnce(job));
         lastError_.clear();
         if (!direct && setup_.JobQueued) setup_.JobQueued();

@@ -23,7 +23,7 @@ void AddRequestKey(TDatabase& db)
     } catch (const EDatabaseError&) {
         present = false;
     }
-    if (!present) db.ExecuteScript("ALTER TABLE QVJOB ADD COLUMN REQUESTKEY VARCHAR(64)");
+    if (!present) db.ExecuteScript("ALTER TABLE QVJOB ADD COLUMN REQUESTKEY VARCHAR(160)");
     db.ExecuteScript("CREATE UNIQUE INDEX IF NOT EXISTS QVJOB_REQUEST ON QVJOB (REQUESTKEY)");
 }
 

@@ -357,7 +357,9 @@ TEST_P(AppServer, SilentClientsAndClientsThatLeaveMidCallDoNotStopOthers)
             return ErrorOf<Exception>([&] { Call(*leaving, "Request", {JobArray("QVN", "ADMIN", "QVNDEMO")}); });
         });
         entered.get_future().wait();
-        EXPECT_NE(call.get(), "<no error>");  // its deadline passed: the client gave up and closed
+        // Its deadline passed: the client gave up on that connection and sent the
+        // submission once more on a new one, under the same key, which was answered.
+        EXPECT_EQ(call.get(), "<no error>");
     }
     // Meanwhile and afterwards another client is served.
     auto other = Connect();

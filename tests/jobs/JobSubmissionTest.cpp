@@ -155,6 +155,21 @@ TEST_P(JobSubmissionTest, AUserSeesOnlyOwnJobs)
     EXPECT_EQ(jobs[0].Ticket, mine);
 }
 
+TEST_P(JobSubmissionTest, ASubmissionSentAgainUnderItsKeyIsStoredOnceAndOnlyForItsOwnUser)
+{
+    const std::string first = Desk()->Request(JobParamsOf({}), "k-1");
+    ASSERT_NE(first, "ERROR");
+    EXPECT_EQ(Desk()->Request(JobParamsOf({}), "k-1"), first);  // the client lost the answer and asks again
+    EXPECT_NE(Desk()->Request(JobParamsOf({}), "k-2"), first);
+    EXPECT_NE(Desk()->Request1(JobParamsOf({}), "pc", "k-1"), first) << "a registration is another submission";
+    TestJob theirs;
+    theirs.UserID = "U02";
+    const std::string other = Desk("U02")->Request(JobParamsOf(theirs), "k-1");
+    ASSERT_NE(other, "ERROR");
+    EXPECT_NE(other, first) << "another user's key never answers this user's job";
+    EXPECT_EQ(Desk()->ListJobs().size(), 3u);
+}
+
 QVN_INSTANTIATE_DB_TEST(JobSubmissionTest);
 
 }  // namespace

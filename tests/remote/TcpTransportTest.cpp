@@ -384,7 +384,7 @@ TEST_F(TcpTransportTest, BadFramesEndOnlyTheirOwnConnection)
         {"oversized", Bytes({0x7F, 0, 0, 0}),
          "A frame of 2130706432 bytes is longer than the " + std::to_string(kMaxFrameBytes) + " bytes allowed"},
         {"truncated", Bytes({0, 0, 0, 50, 0x93}), ""},
-        {"a call before the greeting", EncodeFrame(WireCall{"Ping", CallKind::Method, {}}),
+        {"a call before the greeting", EncodeFrame(WireCall{"Ping", CallKind::Method, {}, {}}),
          "The connection did not begin with a greeting"},
     };
     double_->Answer("Ping", Variant(1));
