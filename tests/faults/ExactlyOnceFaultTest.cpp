@@ -5,12 +5,14 @@
 // printed at the end of the run.
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +50,20 @@ bool AnyProcessNames(const std::string& file)
         if (cmdline.find(file) != std::string::npos) return true;
     }
     return false;
+}
+
+// Kills every process whose command line names the file; how many.
+int KillProcessesNaming(const std::string& file)
+{
+    int killed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
+        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (cmdline.find(file) != std::string::npos && kill(std::stoi(name), SIGKILL) == 0) ++killed;
+    }
+    return killed;
 }
 
 class ExactlyOnceTest : public JobQueueTest {
@@ -88,6 +104,9 @@ protected:
         if (Count("STATE = 'R'") != 0) outcome = "jobs stranded in R";
         FaultTable::Add(fault, Engine(), outcome);
     }
+
+    void RunWhileOutcomeBlocked(const std::string& fault, TDatabase& db, const std::function<void()>& block,
+                                const std::function<void()>& unblock);
 
     // A proxy that cuts the worst moment of a commit (PostgreSQL only).
     std::unique_ptr<CuttingProxy> Proxy()
@@ -142,27 +161,100 @@ TEST_P(ExactlyOnceTest, AClaimWhoseCommitIsLostIsReadBackNotRunTwiceNorStranded)
     }
 }
 
-TEST_P(ExactlyOnceTest, AnOutcomeBlockedByTheWriteLockIsWrittenOnceTheLockGoes)
+// The run ends (at its limit) while the fault keeps its outcome from being
+// written; the fault goes; the outcome must be written once and the job never run again.
+void ExactlyOnceTest::RunWhileOutcomeBlocked(const std::string& fault, TDatabase& db, const std::function<void()>& block,
+                                             const std::function<void()>& unblock)
 {
-    if (GetParam() != TDbKind::SQLite) GTEST_SKIP() << "a PostgreSQL writer waits for row locks instead of failing";
     setup_.RunLimitMs = 1500;
-    Program().Hang();  // the run ends at its limit, while another connection holds the write lock
+    Program().Hang();
     const std::string ticket = Desk()->Request(JobParamsOf({}));
-    auto locker = OpenDatabase(ConnectionString());
-    std::thread worker([this] { TJobWorker(setup_, "w1").RunOnce(); });
-    ASSERT_TRUE(Eventually([&] { return Program().Events().size() >= 1 && Count("STATE = 'R'") == 1; }));
-    locker->StartTransaction();
-    locker->Execute("UPDATE QVJOB SET COMPUTERNAME = COMPUTERNAME WHERE 1 = 0");
-    // Past the busy timeout of the worker's connection: its first tries to write fail.
+    std::jthread worker([this] { TJobWorker(setup_, "w1").RunOnce(); });
+    ASSERT_TRUE(Eventually([&] { return Executions().size() == 1 && Count("STATE = 'R'", &db) == 1; }));
+    block();
+    // Past the run limit, and past the busy timeout of the worker's connection:
+    // its first tries to write the outcome fail.
     std::this_thread::sleep_for(std::chrono::milliseconds(7000));
-    locker->Commit();
+    unblock();
     worker.join();
-    EXPECT_EQ(Job(ticket).State, TJobState::Failed);
-    EXPECT_NE(Job(ticket).ResultText.find("did not finish"), std::string::npos);
+    const auto job = TJobStore(db).Find(*JobOfTicket(ticket));
+    ASSERT_TRUE(job);
+    EXPECT_EQ(job->Record.State, TJobState::Failed);
+    EXPECT_NE(job->Record.ResultText.find("did not finish"), std::string::npos) << job->Record.ResultText;
     Program().Reset();
     now_ += 2 * setup_.LeaseMs;  // long after the lease: no one may take the job again
     EXPECT_EQ(Drain("w2"), 0);
-    ExpectExactlyOnce("outcome write blocked past the busy timeout", {ticket});
+    ExpectExactlyOnce(fault, {ticket}, &db);
+}
+
+TEST_P(ExactlyOnceTest, AnOutcomeBlockedByTheWriteLockIsWrittenOnceTheLockGoes)
+{
+    if (GetParam() != TDbKind::SQLite) GTEST_SKIP() << "a PostgreSQL writer waits for row locks instead of failing";
+    auto locker = OpenDatabase(ConnectionString());
+    RunWhileOutcomeBlocked(
+        "outcome write blocked past the busy timeout", *db_,
+        [&] {
+            locker->StartTransaction();
+            locker->Execute("UPDATE QVJOB SET COMPUTERNAME = COMPUTERNAME WHERE 1 = 0");
+        },
+        [&] { locker->Commit(); });
+}
+
+TEST_P(ExactlyOnceTest, AnOutcomeBlockedByAFullDiskIsWrittenOnceThereIsRoom)
+{
+    if (GetParam() != TDbKind::SQLite) GTEST_SKIP() << "the full disk is the database file's";
+    const std::string folder = dir_.Folder() + "small";
+    std::filesystem::create_directory(folder);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string Folder;
+        ~Unmount() { umount2(Folder.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    setup_.ConnectionString = "sqlite:" + folder + "/suite.db";
+    auto db = OpenDatabase(setup_.ConnectionString, TOpenMode::CreateIfMissing);
+    CreateJobTables(*db);
+    const std::string filler = folder + "/filler";
+    RunWhileOutcomeBlocked(
+        "disk full when the outcome is written", *db,
+        [&] {
+            std::ofstream out(filler, std::ios::binary);
+            const std::string block(4096, 'x');
+            while (out.write(block.data(), block.size())) {
+            }
+        },
+        [&] { std::filesystem::remove(filler); });
+}
+
+TEST_P(ExactlyOnceTest, AnOutcomeBlockedByAReadOnlyDatabaseIsWrittenOnceItIsWritable)
+{
+    if (GetParam() != TDbKind::SQLite) GTEST_SKIP() << "the read-only file is the database's";
+    // The folder made immutable: even root cannot create the database's journal there.
+    const std::string folder = dir_.Folder();
+    if (std::system(("chattr +i '" + folder + "' 2>/dev/null && chattr -i '" + folder + "'").c_str()) != 0)
+        GTEST_SKIP() << "this file system cannot make a folder read-only for root (chattr)";
+    RunWhileOutcomeBlocked(
+        "read-only database when the outcome is written", *db_,
+        [&] { ASSERT_EQ(std::system(("chattr +i '" + folder + "'").c_str()), 0); },
+        [&] { ASSERT_EQ(std::system(("chattr -i '" + folder + "'").c_str()), 0); });
+}
+
+TEST_P(ExactlyOnceTest, AKilledRunProcessFailsItsRunOnceAndIsNotRunAgain)
+{
+    Program().Hang();
+    const std::string ticket = Desk()->Request(JobParamsOf({}));
+    std::jthread worker([this] { TJobWorker(setup_, "w1").RunOnce(); });
+    ASSERT_TRUE(Eventually([&] { return Executions().size() == 1; }));
+    EXPECT_EQ(KillProcessesNaming(Program().Path()), 1);
+    worker.join();
+    EXPECT_EQ(Job(ticket).State, TJobState::Failed);
+    EXPECT_NE(Job(ticket).ResultText.find("signal 9"), std::string::npos) << Job(ticket).ResultText;
+    Program().Reset();
+    now_ += 2 * setup_.LeaseMs;
+    EXPECT_EQ(Drain("w2"), 0);
+    EXPECT_EQ(Count("STATE = 'R'"), 0);
+    FaultTable::Add("kill -9 of a run process", Engine(),
+                    Job(ticket).State == TJobState::Failed ? "run failed with the signal, not run again" : "not recorded");
 }
 
 TEST_P(ExactlyOnceTest, AnOutcomeThatCannotBeWrittenBeforeTheStopIsWrittenByTheNextStart)
@@ -175,7 +267,7 @@ TEST_P(ExactlyOnceTest, AnOutcomeThatCannotBeWrittenBeforeTheStopIsWrittenByTheN
     // The run ends while the database is locked; the server stops before the lock goes.
     setup_.RunLimitMs = 1500;
     Program().Hang();
-    std::thread worker([this] { TJobWorker(setup_, "stopping").RunOnce(); });
+    std::jthread worker([this] { TJobWorker(setup_, "stopping").RunOnce(); });
     ASSERT_TRUE(Eventually([&] { return Program().Events().size() >= 1 && Count("STATE = 'R'") == 1; }));
     locker->StartTransaction();
     locker->Execute("UPDATE QVJOB SET COMPUTERNAME = COMPUTERNAME WHERE 1 = 0");
@@ -205,7 +297,7 @@ TEST_P(ExactlyOnceTest, AWorkerThatCannotKeepItsLeaseStopsItsRunBeforeTheLeaseRu
 {
     Program().Hang();
     const std::string ticket = Desk()->Request(JobParamsOf({}));
-    std::thread worker([this] { TJobWorker(setup_, "cut-off").RunOnce(); });
+    std::jthread worker([this] { TJobWorker(setup_, "cut-off").RunOnce(); });
     ASSERT_TRUE(Eventually([&] { return Executions().size() == 1; }));
     // The clock moves to within the margin of the lease, which was not renewed (the
     // renewals come every third of the lease in real time): the run must stop now.
