@@ -146,3 +146,25 @@ TEST(ShellInstallationParts, AMissingPartNamesItAndWhatToDo)
 
 }  // namespace
 }  // namespace qvn::test
+
+namespace qvn::test {
+namespace {
+
+TEST(ShellInstallationJobQueue, TheServerConfigurationsBoundsBecomeTheServersOptions)
+{
+    TempDir dir;
+    const TShellInstallation installation(dir.Folder());
+    fs::create_directories(installation.ServerFolder());
+    EXPECT_TRUE(installation.JobQueueOptions().empty());
+    EXPECT_EQ(installation.StopGraceMs(), 60'000);
+    std::ofstream(installation.ServerIni()) << "[Job Queue]\nWorkers=4\nRunLimit=2h\nStopGrace=90s\nLease=\n";
+    EXPECT_EQ(installation.JobQueueOptions(), (std::vector<std::pair<std::string, std::string>>{
+                                                  {"workers", "4"}, {"run-limit", "2h"}, {"stop-grace", "90s"}}));
+    EXPECT_EQ(installation.StopGraceMs(), 90'000);
+    // A grace that is no duration: the server refuses it by name; the shell waits the default.
+    std::ofstream(installation.ServerIni()) << "[Job Queue]\nStopGrace=soon\n";
+    EXPECT_EQ(installation.StopGraceMs(), 60'000);
+}
+
+}  // namespace
+}  // namespace qvn::test
