@@ -29,42 +29,10 @@
 #include "faults/CuttingProxy.h"
 #include "faults/FaultTable.h"
 #include "jobs/JobQueueFixture.h"
+#include "support/Processes.h"
 
 namespace qvn::test {
 namespace {
-
-bool Eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 6000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
-bool AnyProcessNames(const std::string& file)
-{
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.find(file) != std::string::npos) return true;
-    }
-    return false;
-}
-
-// Kills every process whose command line names the file; how many.
-int KillProcessesNaming(const std::string& file)
-{
-    int killed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.find(file) != std::string::npos && kill(std::stoi(name), SIGKILL) == 0) ++killed;
-    }
-    return killed;
-}
 
 class ExactlyOnceTest : public JobQueueTest {
 protected:

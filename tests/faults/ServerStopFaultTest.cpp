@@ -23,6 +23,7 @@
 #include "db/Database.h"
 #include "faults/FaultTable.h"
 #include "jobs/JobQueueFixture.h"
+#include "support/Processes.h"
 #include "support/ServerProgramDouble.h"
 #include "support/TempDir.h"
 
@@ -35,15 +36,6 @@ std::string FileText(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-bool Eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 6000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
 }
 
 // A port of 127.0.0.1 no one listens on now.

@@ -12,32 +12,12 @@
 #include "JobWorker.h"
 #include "JobWorkers.h"
 #include "jobs/JobQueueFixture.h"
+#include "support/Processes.h"
 
 namespace qvn::test {
 namespace {
 
 using JobLeaseTest = JobQueueTest;
-
-// Waits (up to a generous bound, never a measured time) until the condition holds.
-bool Eventually(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 6000; ++i) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
-// A process whose command line names the file is still running.
-bool AnyProcessNames(const std::string& file)
-{
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline", std::ios::binary);
-        std::string cmdline((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (cmdline.find(file) != std::string::npos) return true;
-    }
-    return false;
-}
 
 std::multiset<std::string> TicketsRun(const std::vector<std::string>& executions, const std::vector<std::string>& tickets)
 {
