@@ -250,6 +250,16 @@ bool TPostgresDatabase::InTransaction() const
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
+bool TPostgresDatabase::ConnectionLost()
+{
+    // A server that ends a session says why and closes the socket: the first
+    // read takes the message, the second finds the end of the stream. Both
+    // return at once when nothing has arrived.
+    for (int read = 0; read < 2 && PQstatus(conn_) == CONNECTION_OK; ++read)
+        if (PQconsumeInput(conn_) == 0) break;
+    return PQstatus(conn_) != CONNECTION_OK;
+}
+
 void TPostgresDatabase::SetLockTimeout(int milliseconds)
 {
     const ResultGuard guard{RunPlain("SET lock_timeout = " + std::to_string(milliseconds < 0 ? 0 : milliseconds))};

@@ -28,6 +28,7 @@ public:
     void Rollback() override;
     bool InTransaction() const override;
     void SetLockTimeout(int milliseconds) override;
+    bool ConnectionLost() override;
 
 private:
     struct Prepared {
