@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "remote/FrameChannel.h"
+#include "remote/TlsContext.h"
 #include "remote/WireError.h"
 
 namespace qvn {
@@ -52,6 +53,9 @@ DispatchPtr TTcpTransport::Connect(const TConnectTarget& target)
     const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(timeouts_.ConnectMs);
     auto channel = std::make_unique<TFrameChannel>();
     channel->Connect(target.Address, target.Port, deadline);
+    // The login travels in the greeting: the server is checked before it.
+    if (!trust_.AuthorityFile.empty())
+        channel->SecureAsClient(TTlsContext::ForClient(trust_.AuthorityFile), target.Address, target.Port, deadline);
     channel->Send(WireHello{target.ServerName, {login_.Company, login_.User, login_.Password}}, deadline);
     WireMessage answer = channel->Receive(deadline);
     if (auto* refused = std::get_if<WireRefused>(&answer)) throw EWireError(refused->Message);
