@@ -6,16 +6,18 @@
 
 namespace qvn {
 
-TQvServer::TQvServer(TQvServerConfig config) : config_(std::move(config))
+TQvServer::TQvServer(TQvServerConfig config)
+    : config_(std::move(config)),
+      databases_(std::make_unique<TDatabasePool>(config_.ConnectionString, config_.DatabaseConnections,
+                                                 config_.DatabaseWaitMs))
 {
-    OpenDatabase(config_.ConnectionString);  // a wrong database fails here, not at the first login
+    databases_->Borrow();  // a wrong database fails here, not at the first login
     listener_ = std::make_unique<TTcpDispatchServer>(
         config_.ServerName,
         [this](const WireLogin& login) -> DispatchPtr {
-            auto db = OpenDatabase(config_.ConnectionString);
-            TSessionUser user = LogIn(*db, login);
-            auto jobs = config_.Jobs ? config_.Jobs(user) : NoSessionJobs();
-            return std::make_shared<TAppServerSession>(std::move(db), std::move(user), std::move(jobs),
+            TSessionUser user = LogIn(*databases_->Borrow(), login);
+            auto jobs = config_.Jobs ? config_.Jobs(user, *databases_) : NoSessionJobs();
+            return std::make_shared<TAppServerSession>(*databases_, std::move(user), std::move(jobs),
                                                        config_.ConnectionString,
                                                        TServerProgramFolder(config_.ProgramFolder));
         },

@@ -3,10 +3,11 @@
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
 //                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
-//                           [--time-zone ZONE] [--listen ADDRESS]
+//                           [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]
 //
 // Serving listens on 127.0.0.1 unless --listen names another IPv4 address;
-// logins then cross the network in clear, which a warning says.
+// logins then cross the network in clear, which a warning says. The
+// sessions share --db-connections database connections (default 10).
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
 // (default: the folder of qvserver); GetFileList describes the programs there
@@ -53,7 +54,7 @@ int Usage()
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
                "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE] [--listen ADDRESS]\n",
+               "                      [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]\n",
                stderr);
     return 2;
 }
@@ -146,6 +147,7 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     config.Port = NumberOption(options, "port", config.Port, 1, 65535);
     if (options.count("server-name")) config.ServerName = options["server-name"];
     if (options.count("listen")) config.Address = options["listen"];
+    config.DatabaseConnections = NumberOption(options, "db-connections", config.DatabaseConnections, 1, 1000);
     if (config.Address.rfind("127.", 0) != 0)
         std::fprintf(stderr,
                      "qvserver: warning: listening on %s, not on loopback: logins and data cross the network "
