@@ -3,6 +3,10 @@
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "remote/WireError.h"
 
 namespace qvn {
@@ -15,6 +19,22 @@ std::string FirstReason(const asio::error_code& error)
 {
     const std::string queued = TlsErrorText();
     return queued.empty() ? error.message() : queued;
+}
+
+// OpenSSL says "system lib" for a file it cannot open; the system's own
+// words say which (no such file, permission denied).
+std::string Unreadable(const std::string& file)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) return std::strerror(errno);
+    std::fclose(in);
+    return {};
+}
+
+void RequireReadable(const std::string& file, const std::string& failure)
+{
+    const std::string why = Unreadable(file);
+    if (!why.empty()) throw EWireError(failure + file + ": " + why);
 }
 
 }  // namespace
@@ -38,6 +58,8 @@ TTlsContext::TTlsContext(asio::ssl::context::method method) : context_(method)
 std::shared_ptr<TTlsContext> TTlsContext::ForServer(const std::string& certificateFile, const std::string& keyFile)
 {
     auto tls = std::make_shared<TTlsContext>(asio::ssl::context::tls_server);
+    RequireReadable(certificateFile, "Cannot use the TLS certificate ");
+    RequireReadable(keyFile, "Cannot use the TLS key ");
     ERR_clear_error();
     asio::error_code error;
     tls->context_.use_certificate_chain_file(certificateFile, error);
@@ -55,6 +77,7 @@ std::shared_ptr<TTlsContext> TTlsContext::ForServer(const std::string& certifica
 std::shared_ptr<TTlsContext> TTlsContext::ForClient(const std::string& authorityFile)
 {
     auto tls = std::make_shared<TTlsContext>(asio::ssl::context::tls_client);
+    RequireReadable(authorityFile, "Cannot read the certificate authority ");
     ERR_clear_error();
     asio::error_code error;
     tls->context_.load_verify_file(authorityFile, error);

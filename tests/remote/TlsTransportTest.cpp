@@ -157,7 +157,8 @@ TEST_F(TlsTransportTest, FilesThatCannotBeUsedAreNamedAtTheStart)
         std::string expected;
     };
     for (const Case& c : std::vector<Case>{
-             {"missing certificate", {missing, certificates_.good.KeyFile}, "Cannot use the TLS certificate " + missing},
+             {"missing certificate", {missing, certificates_.good.KeyFile},
+              "Cannot use the TLS certificate " + missing + ": No such file or directory"},
              {"certificate that is none", {notPem, certificates_.good.KeyFile}, "Cannot use the TLS certificate " + notPem},
              {"key that is none", {certificates_.good.CertificateFile, notPem}, "Cannot use the TLS key " + notPem},
              {"key of another certificate", otherKey, "Cannot use the TLS key " + certificates_.expired.KeyFile},
@@ -169,7 +170,7 @@ TEST_F(TlsTransportTest, FilesThatCannotBeUsedAreNamedAtTheStart)
     }
     const auto server = Serve(certificates_.good);
     EXPECT_NE(ErrorOf<EWireError>([&] { Connect(server->Port(), missing); })
-                  .find("Cannot read the certificate authority " + missing),
+                  .find("Cannot read the certificate authority " + missing + ": No such file or directory"),
               std::string::npos);
     EXPECT_NE(ErrorOf<EWireError>([&] { Connect(server->Port(), notPem); }).find("Cannot read the certificate authority"),
               std::string::npos);
