@@ -1,13 +1,29 @@
 #include "QvServer.h"
 
 #include "AppServerSession.h"
+#include "platform/Exceptions.h"
 #include "remote/TcpDispatchServer.h"
 #include "remote/WireMessages.h"
 
 namespace qvn {
 
+namespace {
+
+// Logins travel in the greeting: on an address other machines reach they
+// would cross the network readable by anyone on the way.
+const TQvServerConfig& RefuseClearTextOffTheMachine(const TQvServerConfig& config)
+{
+    if (!TTcpDispatchServer::IsLoopback(config.Address) && !config.Tls.Given() && !config.InsecurePlaintext)
+        throw Exception("Listening on " + config.Address +
+                        " without TLS would send logins and data across the network in clear: give the server a "
+                        "certificate (--tls-cert FILE --tls-key FILE), or --insecure-plaintext on a network you trust");
+    return config;
+}
+
+}  // namespace
+
 TQvServer::TQvServer(TQvServerConfig config)
-    : config_(std::move(config)),
+    : config_(RefuseClearTextOffTheMachine(config)),
       databases_(std::make_unique<TDatabasePool>(config_.ConnectionString, config_.DatabaseConnections,
                                                  config_.DatabaseWaitMs))
 {
@@ -21,7 +37,7 @@ TQvServer::TQvServer(TQvServerConfig config)
                                                        config_.ConnectionString,
                                                        TServerProgramFolder(config_.ProgramFolder));
         },
-        config_.Port, 10'000, config_.Address);
+        config_.Port, 10'000, config_.Address, config_.Tls);
 }
 
 TQvServer::~TQvServer() = default;

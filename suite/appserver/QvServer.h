@@ -10,10 +10,9 @@
 
 #include "SessionJobs.h"
 #include "db/DatabasePool.h"
+#include "remote/TcpDispatchServer.h"
 
 namespace qvn {
-
-class TTcpDispatchServer;
 
 struct TQvServerConfig {
     std::string ConnectionString;  // the suite database (db/ConnectionString.h)
@@ -27,11 +26,17 @@ struct TQvServerConfig {
     // DatabaseWaitMs, then fails saying the database is busy.
     int DatabaseConnections = 10;
     int DatabaseWaitMs = 30'000;
+    // TLS on every connection. An address other machines reach is refused
+    // without it, unless InsecurePlaintext says the network is trusted.
+    TTlsServerFiles Tls = {};
+    bool InsecurePlaintext = false;
 };
 
 class TQvServer {
 public:
-    // Raises when the port cannot be had or the database cannot be opened.
+    // Raises when the port cannot be had, the database cannot be opened, the
+    // TLS files cannot be used, or the address is not loopback and neither
+    // TLS nor InsecurePlaintext is given.
     explicit TQvServer(TQvServerConfig config);
     ~TQvServer();
     TQvServer(const TQvServer&) = delete;

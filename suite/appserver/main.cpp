@@ -4,10 +4,12 @@
 //                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
 //                           [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]
+//                           [--tls-cert FILE --tls-key FILE] [--insecure-plaintext]
 //
-// Serving listens on 127.0.0.1 unless --listen names another IPv4 address;
-// logins then cross the network in clear, which a warning says. The
-// sessions share --db-connections database connections (default 10).
+// Serving listens on 127.0.0.1 unless --listen names another IPv4 address,
+// which it refuses without TLS (--tls-cert, --tls-key) unless told
+// --insecure-plaintext. The sessions share --db-connections database
+// connections (default 10).
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
 // (default: the folder of qvserver); GetFileList describes the programs there
@@ -37,6 +39,7 @@
 #include "db/Database.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "remote/TcpDispatchServer.h"
 
 namespace {
 
@@ -54,17 +57,30 @@ int Usage()
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
                "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]\n",
+               "                      [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]\n"
+               "                      [--tls-cert FILE --tls-key FILE] [--insecure-plaintext]\n",
                stderr);
     return 2;
 }
 
-// --name value pairs after the command and the database.
+// Options that stand alone; every other takes a value.
+bool IsFlag(const std::string& name)
+{
+    return name == "insecure-plaintext";
+}
+
+// --name value pairs (and flags) after the command and the database.
 bool ReadOptions(int argc, char** argv, std::map<std::string, std::string>& options)
 {
     for (int i = 3; i < argc; i += 2) {
         const std::string name = argv[i];
-        if (name.rfind("--", 0) != 0 || i + 1 >= argc) return false;
+        if (name.rfind("--", 0) != 0) return false;
+        if (IsFlag(name.substr(2))) {
+            options[name.substr(2)] = "yes";
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
         options[name.substr(2)] = argv[i + 1];
     }
     return true;
@@ -148,9 +164,13 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     if (options.count("server-name")) config.ServerName = options["server-name"];
     if (options.count("listen")) config.Address = options["listen"];
     config.DatabaseConnections = NumberOption(options, "db-connections", config.DatabaseConnections, 1, 1000);
-    if (config.Address.rfind("127.", 0) != 0)
+    config.Tls = {options["tls-cert"], options["tls-key"]};
+    if (config.Tls.Given() && (config.Tls.CertificateFile.empty() || config.Tls.KeyFile.empty()))
+        throw Exception("--tls-cert and --tls-key go together");
+    config.InsecurePlaintext = options.count("insecure-plaintext") != 0;
+    if (config.InsecurePlaintext && !config.Tls.Given() && !TTcpDispatchServer::IsLoopback(config.Address))
         std::fprintf(stderr,
-                     "qvserver: warning: listening on %s, not on loopback: logins and data cross the network "
+                     "qvserver: warning: listening on %s without TLS: logins and data cross the network "
                      "unencrypted\n",
                      config.Address.c_str());
     config.Jobs = QueueSessionJobs(jobs);
@@ -158,7 +178,8 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     TQvServer server(config);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    std::printf("qvserver listening on %s:%d\n", config.Address.c_str(), server.Port());
+    std::printf("qvserver listening on %s:%d%s\n", config.Address.c_str(), server.Port(),
+                config.Tls.Given() ? " (TLS)" : "");
     std::fflush(stdout);
     while (!stopRequested) pause();
     return 0;
