@@ -75,8 +75,14 @@ std::string LogTail(const std::string& file)
     const std::string database = installation.DatabaseConnection();
     const std::string portText = std::to_string(port);
     const std::string programs = installation.ServerProgramFolder();
-    execl(program.c_str(), program.c_str(), "serve", database.c_str(), "--port", portText.c_str(), "--programs",
-          programs.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> args{program, "serve", database, "--port", portText, "--programs", programs};
+    // With the installation's certificate the server takes TLS connections only.
+    if (installation.HasServerCertificate())
+        args.insert(args.end(), {"--tls-cert", installation.ServerCertificateFile(), "--tls-key", installation.ServerKeyFile()});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     std::fprintf(stderr, "qvshell: cannot start %s\n", program.c_str());
     _exit(127);
 }
