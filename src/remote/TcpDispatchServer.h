@@ -47,8 +47,8 @@ public:
     // Listens on address:port (an IPv4 address, loopback unless the caller
     // chose otherwise; port 0 = a free port, see Port()). Raises EWireError
     // when the address is none, the port cannot be had, or the TLS files
-    // cannot be used. A connection that has not greeted within greetingMs
-    // milliseconds (its TLS handshake included) is closed.
+    // cannot be used. A connection that has not made its TLS handshake, or
+    // then not greeted, within greetingMs milliseconds each is closed.
     TTcpDispatchServer(std::string serverName, DispatchPtr server, int port = 0, int greetingMs = 10'000,
                        const std::string& address = kLoopbackAddress, const TTlsServerFiles& tls = {});
     // One object per connection, made by sessions (see above).
