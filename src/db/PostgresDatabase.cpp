@@ -17,7 +17,14 @@ namespace {
 constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700, kFloat8Oid = 701,
               kNumericOid = 1700;
 
-void IgnoreNotice(void*, const char*) {}
+// Notices are not shown; one of severity FATAL is the server saying why it
+// is about to close the connection, which marks it lost at once.
+void NoteSessionEnding(void* ending, const PGresult* notice)
+{
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity != nullptr && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0))
+        *static_cast<bool*>(ending) = true;
+}
 
 struct ResultGuard {
     PGresult* Result;
@@ -57,7 +64,7 @@ TPostgresDatabase::TPostgresDatabase(const std::string& uri)
         conn_ = nullptr;
         throw EDatabaseError("Cannot connect to the database: " + message);
     }
-    PQsetNoticeProcessor(conn_, IgnoreNotice, nullptr);
+    PQsetNoticeReceiver(conn_, NoteSessionEnding, &sessionEnding_);
     if (PQsetClientEncoding(conn_, "UTF8") != 0) {
         const AnsiString message = EngineMessage(PQerrorMessage(conn_));
         PQfinish(conn_);
@@ -85,6 +92,7 @@ void TPostgresDatabase::Raise(PGresult* result)
         statements_.clear();
         beginPending_ = false;
         PQreset(conn_);
+        sessionEnding_ = false;
     }
     if (sqlState == "23505") throw EDbUniqueViolation(message);
     if (sqlState == "55P03") throw EDbLockTimeout(message);
@@ -252,12 +260,11 @@ bool TPostgresDatabase::InTransaction() const
 
 bool TPostgresDatabase::ConnectionLost()
 {
-    // A server that ends a session says why and closes the socket: the first
-    // read takes the message, the second finds the end of the stream. Both
-    // return at once when nothing has arrived.
-    for (int read = 0; read < 2 && PQstatus(conn_) == CONNECTION_OK; ++read)
-        if (PQconsumeInput(conn_) == 0) break;
-    return PQstatus(conn_) != CONNECTION_OK;
+    // A server that ends a session says why, then closes the socket: reading
+    // what has arrived (at once, never waiting) and parsing it (PQisBusy)
+    // finds the message, or the end of the stream.
+    if (PQstatus(conn_) == CONNECTION_OK && !sessionEnding_ && PQconsumeInput(conn_) == 1) PQisBusy(conn_);
+    return sessionEnding_ || PQstatus(conn_) != CONNECTION_OK;
 }
 
 void TPostgresDatabase::SetLockTimeout(int milliseconds)

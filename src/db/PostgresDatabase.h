@@ -52,6 +52,9 @@ private:
     // StartTransaction sends its BEGIN along with the transaction's first
     // statement: a transaction costs no round trip of its own.
     bool beginPending_ = false;
+    // The server said it ends this session (a FATAL message, which arrives
+    // as a notice while no statement runs) before closing the socket.
+    bool sessionEnding_ = false;
 };
 
 }  // namespace qvn
