@@ -23,8 +23,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +42,7 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "remote/TcpDispatchServer.h"
+#include "remote/TlsCertificates.h"
 
 namespace {
 
@@ -146,6 +149,24 @@ std::string ProgramFolder()
     return self.substr(0, self.find_last_of('/'));
 }
 
+// Clients refuse a certificate that ran out; the operator hears of it
+// before they do.
+void WarnOfExpiry(const std::string& certificateFile)
+{
+    std::ifstream in(certificateFile, std::ios::binary);
+    const std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto expiry = CertificateExpiry(pem);
+    if (!expiry) return;
+    constexpr int64_t kDay = 24 * 3600;
+    const int64_t left = *expiry - static_cast<int64_t>(std::time(nullptr));
+    if (left <= 0)
+        std::fprintf(stderr, "qvserver: warning: the TLS certificate %s has expired: clients refuse it\n",
+                     certificateFile.c_str());
+    else if (left < 30 * kDay)
+        std::fprintf(stderr, "qvserver: warning: the TLS certificate %s runs out in %lld days\n", certificateFile.c_str(),
+                     static_cast<long long>(left / kDay) + 1);
+}
+
 int Serve(const std::string& database, std::map<std::string, std::string>& options)
 {
     TJobSetup jobs;
@@ -176,6 +197,7 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     config.Jobs = QueueSessionJobs(jobs);
     config.ProgramFolder = jobs.LibraryFolders.front();
     TQvServer server(config);
+    if (config.Tls.Given()) WarnOfExpiry(config.Tls.CertificateFile);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::printf("qvserver listening on %s:%d%s\n", config.Address.c_str(), server.Port(),

@@ -197,6 +197,8 @@ TEST_F(QvshellInstallation, AServerWhoseCertificateHasExpiredIsNotTrustedAndInit
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Has(run.err, "The application server cannot be reached")) << run.err;
     EXPECT_TRUE(Has(run.err, "the server's certificate has expired")) << run.err;
+    EXPECT_TRUE(Has(text(installation.ServerLogFile()), "tls/server.crt has expired: clients refuse it"))
+        << "the server warned at its start";
 
     const ShellOutcome init = RunQvshell({"init", Home()});
     EXPECT_EQ(init.status, 0) << init.err;
