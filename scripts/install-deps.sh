@@ -12,7 +12,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev libminizip-dev
   libmsgpack-cxx-dev libasio-dev libpq-dev postgresql
   qt6-base-dev libxcb1-dev xvfb fonts-noto-cjk
-  libsodium-dev tzdata
+  libsodium-dev libssl-dev tzdata
 )
 packages+=("$@")
 

@@ -57,6 +57,11 @@ public:
     // it fails with EDbLockTimeout.
     virtual void SetLockTimeout(int milliseconds) = 0;
 
+    // Whether the connection to a database server is gone (the server ended
+    // the session or went away). Looks only at what has arrived, never waits;
+    // an embedded database is never lost.
+    virtual bool ConnectionLost() { return false; }
+
 protected:
     TDatabase() = default;
 };

@@ -17,7 +17,14 @@ namespace {
 constexpr Oid kBoolOid = 16, kInt8Oid = 20, kInt2Oid = 21, kInt4Oid = 23, kFloat4Oid = 700, kFloat8Oid = 701,
               kNumericOid = 1700;
 
-void IgnoreNotice(void*, const char*) {}
+// Notices are not shown; one of severity FATAL is the server saying why it
+// is about to close the connection, which marks it lost at once.
+void NoteSessionEnding(void* ending, const PGresult* notice)
+{
+    const char* severity = PQresultErrorField(notice, PG_DIAG_SEVERITY_NONLOCALIZED);
+    if (severity != nullptr && (std::strcmp(severity, "FATAL") == 0 || std::strcmp(severity, "PANIC") == 0))
+        *static_cast<bool*>(ending) = true;
+}
 
 struct ResultGuard {
     PGresult* Result;
@@ -50,7 +57,8 @@ Variant FieldValue(const PGresult* result, int row, int column)
 namespace {
 
 // A connection ready for statements, or the reason there is none.
-pg_conn* Connect(const std::string& conninfo, AnsiString& failure)
+// ending: set when the server says it ends the session.
+pg_conn* Connect(const std::string& conninfo, AnsiString& failure, bool* ending)
 {
     pg_conn* conn = PQconnectdb(conninfo.c_str());
     if (!conn) {
@@ -62,7 +70,7 @@ pg_conn* Connect(const std::string& conninfo, AnsiString& failure)
         PQfinish(conn);
         return nullptr;
     }
-    PQsetNoticeProcessor(conn, IgnoreNotice, nullptr);
+    PQsetNoticeReceiver(conn, NoteSessionEnding, ending);
     return conn;
 }
 
@@ -71,7 +79,7 @@ pg_conn* Connect(const std::string& conninfo, AnsiString& failure)
 TPostgresDatabase::TPostgresDatabase(const std::string& uri) : conninfo_(WithConnectTimeout(uri))
 {
     AnsiString failure;
-    conn_ = Connect(conninfo_, failure);
+    conn_ = Connect(conninfo_, failure, &sessionEnding_);
     if (!conn_) throw EDatabaseError("Cannot connect to the database: " + failure);
 }
 
@@ -114,7 +122,8 @@ void TPostgresDatabase::DropConnection()
 
 void TPostgresDatabase::EnsureConnected()
 {
-    if (!broken_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF) return;
+    if (!broken_ && !sessionEnding_ && PQstatus(conn_) == CONNECTION_OK && PQpipelineStatus(conn_) == PQ_PIPELINE_OFF)
+        return;
     if (!broken_) {
         // Lost under a statement that did not notice: a transaction open on
         // the server went with it, so this one fails instead of going on.
@@ -125,10 +134,11 @@ void TPostgresDatabase::EnsureConnected()
     // middle of a pipeline, which a reset would keep.
     statements_.clear();
     AnsiString failure;
-    pg_conn* fresh = Connect(conninfo_, failure);
+    pg_conn* fresh = Connect(conninfo_, failure, &sessionEnding_);
     if (!fresh) throw EDbConnectionLost("The database cannot be reached: " + failure);
     PQfinish(conn_);
     conn_ = fresh;
+    sessionEnding_ = false;
     broken_ = false;
     if (lockTimeoutMs_ >= 0) {
         // Directly: a BEGIN put off by StartTransaction goes with the caller's statement, not with this one.
@@ -337,6 +347,15 @@ bool TPostgresDatabase::InTransaction() const
     if (beginPending_) return true;
     const PGTransactionStatusType status = PQtransactionStatus(conn_);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
+}
+
+bool TPostgresDatabase::ConnectionLost()
+{
+    // A server that ends a session says why, then closes the socket: reading
+    // what has arrived (at once, never waiting) and parsing it (PQisBusy)
+    // finds the message, or the end of the stream.
+    if (PQstatus(conn_) == CONNECTION_OK && !sessionEnding_ && PQconsumeInput(conn_) == 1) PQisBusy(conn_);
+    return sessionEnding_ || PQstatus(conn_) != CONNECTION_OK;
 }
 
 void TPostgresDatabase::SetLockTimeout(int milliseconds)

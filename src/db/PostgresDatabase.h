@@ -28,6 +28,7 @@ public:
     void Rollback() override;
     bool InTransaction() const override;
     void SetLockTimeout(int milliseconds) override;
+    bool ConnectionLost() override;
 
 private:
     struct Prepared {
@@ -59,6 +60,9 @@ private:
     bool beginPending_ = false;
     bool broken_ = false;
     int lockTimeoutMs_ = -1;  // set again on a fresh connection
+    // The server said it ends this session (a FATAL message, which arrives
+    // as a notice while no statement runs) before closing the socket.
+    bool sessionEnding_ = false;
 };
 
 }  // namespace qvn

@@ -6,6 +6,10 @@
 // connection that is gone. A frame that breaks the rules raises EWireError
 // with the channel still open, so the receiver can tell the peer why before
 // closing it (the stream cannot be trusted any more).
+//
+// A channel may carry TLS (TlsContext.h): after connecting, or after a
+// server took the connection over, one handshake makes it secure before the
+// first frame; the frames travel the same way on either.
 
 #include <chrono>
 #include <memory>
@@ -14,6 +18,8 @@
 #include "remote/WireMessages.h"
 
 namespace qvn {
+
+class TTlsContext;
 
 using WireClock = std::chrono::steady_clock;
 using WireDeadline = WireClock::time_point;
@@ -41,6 +47,23 @@ public:
 
     // For a server: the channel takes over an accepted IPv4 connection (its descriptor).
     void Adopt(int nativeSocket);
+
+    // The TLS handshake as the client, checking the server's certificate
+    // against the authority and the address or name connected to. Raises
+    // EWireError "Cannot connect to host:port: <reason>" (a certificate that
+    // is not trusted, expired or made out for another name; a server that
+    // does not answer with TLS) and closes the channel.
+    void SecureAsClient(std::shared_ptr<TTlsContext> tls, const std::string& host, int port, WireDeadline deadline);
+    // The TLS handshake as the server; raises EWireError and closes the channel.
+    void SecureAsServer(std::shared_ptr<TTlsContext> tls, WireDeadline deadline);
+    bool IsSecure() const;
+    // For a server, before anything is read: whether the peer's first byte
+    // begins a TLS handshake (a record of type 22, which no frame can begin
+    // with: its length would be over the frame limit). The byte stays unread.
+    bool PeerBeginsTls(WireDeadline deadline);
+    // Drops the bytes that have arrived and nobody will read, so that closing
+    // after an answer does not reset the connection before the peer read it.
+    void DiscardArrived();
 
 private:
     struct Impl;

@@ -4,6 +4,7 @@
 
 #include "platform/AsciiText.h"
 #include "remote/FrameChannel.h"
+#include "remote/TlsContext.h"
 #include "remote/WireError.h"
 
 namespace qvn {
@@ -13,18 +14,27 @@ struct TTcpDispatchServer::Listener {
     asio::ip::tcp::acceptor acceptor{io};
 };
 
+namespace {
+
+constexpr const char* kTlsOnly =
+    "This application server accepts TLS connections only: name the certificate authority of the server in "
+    "the client configuration (ServerCAFile in [Server Information] of ZentorC.ini)";
+
+}  // namespace
+
 TTcpDispatchServer::TTcpDispatchServer(std::string serverName, DispatchPtr server, int port, int greetingMs,
-                                       const std::string& address)
+                                       const std::string& address, const TTlsServerFiles& tls)
     : TTcpDispatchServer(std::move(serverName), [server](const WireLogin&) { return server; }, port, greetingMs,
-                         address)
+                         address, tls)
 {
 }
 
 TTcpDispatchServer::TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port, int greetingMs,
-                                       const std::string& address)
+                                       const std::string& address, const TTlsServerFiles& tls)
     : serverName_(std::move(serverName)), makeSession_(std::move(sessions)), greetingMs_(greetingMs),
       listener_(std::make_unique<Listener>())
 {
+    if (tls.Given()) tls_ = TTlsContext::ForServer(tls.CertificateFile, tls.KeyFile);
     const std::string where = address + ":" + std::to_string(port);
     asio::error_code error;
     const asio::ip::address_v4 ip = asio::ip::make_address_v4(address, error);
@@ -54,6 +64,13 @@ TTcpDispatchServer::~TTcpDispatchServer()
         sessions.swap(sessions_);
     }
     for (Session& session : sessions) session.thread.join();
+}
+
+bool TTcpDispatchServer::IsLoopback(const std::string& address)
+{
+    asio::error_code error;
+    const asio::ip::address_v4 ip = asio::ip::make_address_v4(address, error);
+    return !error && ip.is_loopback();
 }
 
 void TTcpDispatchServer::AcceptLoop()
@@ -92,7 +109,8 @@ void TTcpDispatchServer::Serve(Session& session)
 {
     TFrameChannel& channel = *session.channel;
     try {
-        if (DispatchPtr server = Greet(channel)) AnswerCalls(channel, *server);
+        if (!tls_ || StartTls(channel))
+            if (DispatchPtr server = Greet(channel)) AnswerCalls(channel, *server);
     } catch (const std::exception&) {
         // The connection is over (closed, broken or not speaking the
         // protocol); the server and its other connections go on.
@@ -100,6 +118,20 @@ void TTcpDispatchServer::Serve(Session& session)
     channel.Close();
     std::lock_guard lock(mutex_);
     session.finished = true;
+}
+
+bool TTcpDispatchServer::StartTls(TFrameChannel& channel)
+{
+    const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(greetingMs_);
+    if (!channel.PeerBeginsTls(deadline)) {
+        // Its greeting, login included, has crossed the wire in clear by now;
+        // it is dropped unread and the client told why.
+        channel.DiscardArrived();
+        channel.Send(WireRefused{kTlsOnly}, deadline);
+        return false;
+    }
+    channel.SecureAsServer(tls_, deadline);
+    return true;
 }
 
 DispatchPtr TTcpDispatchServer::Greet(TFrameChannel& channel)

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "remote/FrameChannel.h"
+#include "remote/TlsContext.h"
 #include "remote/WireError.h"
 
 namespace qvn {
@@ -84,6 +85,9 @@ std::unique_ptr<TFrameChannel> TTcpTransport::Open(const TConnectTarget& target)
     const WireDeadline deadline = WireClock::now() + std::chrono::milliseconds(timeouts_.ConnectMs);
     auto channel = std::make_unique<TFrameChannel>();
     channel->Connect(target.Address, target.Port, deadline);
+    // The login travels in the greeting: the server is checked before it.
+    if (!trust_.AuthorityFile.empty())
+        channel->SecureAsClient(TTlsContext::ForClient(trust_.AuthorityFile), target.Address, target.Port, deadline);
     channel->Send(WireHello{target.ServerName, {login_.Company, login_.User, login_.Password}}, deadline);
     WireMessage answer = channel->Receive(deadline);
     if (auto* refused = std::get_if<WireRefused>(&answer)) throw EWireError(refused->Message);

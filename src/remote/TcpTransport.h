@@ -34,12 +34,23 @@ struct TTcpLogin {
     std::string Password;
 };
 
+// How the client makes sure it talks to its own server: TLS on every
+// connection, the server's certificate checked against the certificate
+// authority in AuthorityFile (PEM) and against the address or name the
+// client connects to. Empty: no TLS (a server on the client's own machine
+// that serves without a certificate).
+struct TTcpTrust {
+    std::string AuthorityFile;
+};
+
 class TTcpTransport : public IRemoteTransport {
 public:
-    explicit TTcpTransport(TTcpTimeouts timeouts = {}, TTcpLogin login = {})
-        : timeouts_(timeouts), login_(std::move(login))
+    explicit TTcpTransport(TTcpTimeouts timeouts = {}, TTcpLogin login = {}, TTcpTrust trust = {})
+        : timeouts_(timeouts), login_(std::move(login)), trust_(std::move(trust))
     {
     }
+    // The authority file is read at each connection, so a renewed one is
+    // taken without restarting the program.
     DispatchPtr Connect(const TConnectTarget& target) override;
 
 private:
@@ -48,6 +59,7 @@ private:
 
     TTcpTimeouts timeouts_;
     TTcpLogin login_;
+    TTcpTrust trust_;
 };
 
 // Raises the remote exception as its own class where this side knows it

@@ -25,9 +25,9 @@ bool SameId(std::string_view a, std::string_view b)
 
 }  // namespace
 
-TAppServerSession::TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
+TAppServerSession::TAppServerSession(TDatabasePool& databases, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
                                      std::string connectionString, TServerProgramFolder programs)
-    : db_(std::move(db)),
+    : databases_(databases),
       user_(std::move(user)),
       jobs_(jobs ? std::move(jobs) : NoSessionJobs()),
       connectionString_(std::move(connectionString)),
@@ -83,7 +83,17 @@ Variant TAppServerSession::Invoke(std::string_view member, CallKind kind, std::s
 {
     const Member handler = FindMember(member);
     if (!handler || kind == CallKind::PropertyPut) RaiseUnknownMember(member);
+    struct GiveBack {
+        std::optional<TDatabasePool::TLease>& lease;
+        ~GiveBack() { lease.reset(); }
+    } giveBack{callDb_};
     return (this->*handler)(TCallArguments(member, args));
+}
+
+TDatabase& TAppServerSession::Db()
+{
+    if (!callDb_) callDb_.emplace(databases_.Borrow());
+    return **callDb_;
 }
 
 // ---- Who a call acts for ----------------------------------------------------
@@ -142,7 +152,7 @@ Variant TAppServerSession::GetPower(const TCallArguments& a)
     const auto row = a.TextRow(0, 4, "[company database, user, program, text]");
     RequireCompanyDB(a, row[0]);
     RequireUser(a, row[1]);
-    return UserPower(*db_, user_.Company, user_.User, TrimText(row[2]));
+    return UserPower(Db(), user_.Company, user_.User, TrimText(row[2]));
 }
 
 // ---- Condition schemes -----------------------------------------------------
@@ -164,7 +174,7 @@ Variant TAppServerSession::GetRecords(const TCallArguments& a)
     std::vector<std::vector<Variant>> rows;
     // Before LoadTable has chosen a program the provider serves no scheme.
     if (!schemeProgram_.empty())
-        for (TSchemeRecord& s : TSchemeStore(*db_).List(user_.User, schemeProgram_))
+        for (TSchemeRecord& s : TSchemeStore(Db()).List(user_.User, schemeProgram_))
             rows.push_back({Variant(s.Name), Variant(s.Props), Variant(s.Values), Variant(s.Creator),
                             Variant(s.Program), Variant(s.CreateDate)});
     return DataPacketOf({"NCONDITION", "SCONDITION", "VCONDITION", "CREATOR", "PROGRAMME", "CREATE_DATE"}, rows);
@@ -183,7 +193,7 @@ Variant TAppServerSession::InsertConTable(const TCallArguments& a)
         a.Refuse(std::string("expects ") + shape);
     }
     const TSchemeRecord scheme{row[0], row[4], row[5], user_.User, TrimText(row[3]), TrimText(row[2])};
-    return Variant(TSchemeStore(*db_).Insert(scheme, overwrite));
+    return Variant(TSchemeStore(Db()).Insert(scheme, overwrite));
 }
 
 Variant TAppServerSession::DeleteConTable(const TCallArguments& a)
@@ -191,7 +201,7 @@ Variant TAppServerSession::DeleteConTable(const TCallArguments& a)
     a.ExpectCount(1);
     const auto row = a.TextRow(0, 3, "[name, user, program]");
     RequireUser(a, row[1]);
-    return Variant(TSchemeStore(*db_).Delete(row[0], user_.User, TrimText(row[2])));
+    return Variant(TSchemeStore(Db()).Delete(row[0], user_.User, TrimText(row[2])));
 }
 
 Variant TAppServerSession::ChangeConName(const TCallArguments& a)
@@ -202,7 +212,7 @@ Variant TAppServerSession::ChangeConName(const TCallArguments& a)
     RequireUser(a, before[1]);
     RequireUser(a, after[1]);
     if (!SameId(before[2], after[2])) a.Refuse("a scheme cannot move to another program");
-    return Variant(TSchemeStore(*db_).Rename(before[0], after[0], user_.User, TrimText(before[2])));
+    return Variant(TSchemeStore(Db()).Rename(before[0], after[0], user_.User, TrimText(before[2])));
 }
 
 // ---- Jobs ------------------------------------------------------------------
@@ -280,7 +290,7 @@ Variant TAppServerSession::GetSysInfo(const TCallArguments& a)
 {
     a.ExpectCount(1);
     RequireCompany(a, a.Text(0, "the company code"));
-    return SystemParameters(*db_, user_.Company);
+    return SystemParameters(Db(), user_.Company);
 }
 
 Variant TAppServerSession::GetCounter(const TCallArguments& a)
@@ -317,7 +327,7 @@ Variant TAppServerSession::CheckValue(const TCallArguments& a)
     }
     if (const size_t userKey = CheckUserKey(table, kind); userKey > 0 && userKey <= keys.size())
         RequireUser(a, keys[userKey - 1]);
-    std::optional<Variant> row = CheckMasterKey(*db_, table, kind, keys);
+    std::optional<Variant> row = CheckMasterKey(Db(), table, kind, keys);
     a.At(4) = row ? *row : Variant();
     return Variant(row.has_value());
 }
@@ -326,7 +336,7 @@ Variant TAppServerSession::GetLookupRows(const TCallArguments& a)
 {
     a.ExpectCount(3);
     RequireCompanyDB(a, a.Text(2, "the company database"));
-    return LookupRows(*db_, TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")));
+    return LookupRows(Db(), TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")));
 }
 
 Variant TAppServerSession::GetMessage(const TCallArguments& a)
@@ -334,7 +344,7 @@ Variant TAppServerSession::GetMessage(const TCallArguments& a)
     const size_t count = a.Count();
     if (count != 2 && count != 3) a.ExpectCount(3);
     const AnsiString codePage = count == 3 ? TrimText(a.Text(2, "the code page")) : AnsiString("936");
-    return Variant(MessageText(*db_, TrimText(a.Text(0, "the message type")), TrimText(a.Text(1, "the message code")),
+    return Variant(MessageText(Db(), TrimText(a.Text(0, "the message type")), TrimText(a.Text(1, "the message code")),
                                codePage));
 }
 

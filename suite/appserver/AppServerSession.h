@@ -10,14 +10,19 @@
 // (Request, Request1, ExecSvrDLL, UpdateStatus1, ErrorDescript); and for the
 // server manager's members GetSysInfo, GetCounter, CheckValue, QueryData,
 // GetLookupRows, GetMessage and GetFileList.
+//
+// A session holds no database connection: a call that reads or writes
+// borrows one from the server's pool and gives it back when it ends, so the
+// logged-in clients that do nothing cost the database nothing.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ServerProgramFolder.h"
 #include "SessionJobs.h"
 #include "SessionUser.h"
-#include "db/Database.h"
+#include "db/DatabasePool.h"
 #include "platform/Dispatch.h"
 
 namespace qvn {
@@ -29,7 +34,7 @@ public:
     // connectionString: the suite database as the server opened it, the
     // answer of the setting "RESULTCONNECTSTRING"; programs: the server
     // programs GetFileList describes.
-    TAppServerSession(std::unique_ptr<TDatabase> db, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
+    TAppServerSession(TDatabasePool& databases, TSessionUser user, std::unique_ptr<ISessionJobs> jobs,
                       std::string connectionString = {}, TServerProgramFolder programs = TServerProgramFolder({}));
 
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
@@ -69,7 +74,11 @@ private:
     using Member = Variant (TAppServerSession::*)(const TCallArguments&);
     static Member FindMember(std::string_view name);
 
-    std::unique_ptr<TDatabase> db_;
+    // The connection of the running call, borrowed at its first use.
+    TDatabase& Db();
+
+    TDatabasePool& databases_;
+    std::optional<TDatabasePool::TLease> callDb_;  // given back when the call ends
     TSessionUser user_;
     std::unique_ptr<ISessionJobs> jobs_;
     AnsiString schemeProgram_;  // chosen by LoadTable, served by GetRecords

@@ -1,5 +1,7 @@
 #include "QueueSessionJobs.h"
 
+#include <type_traits>
+
 #include "JobDesk.h"
 #include "JobSetup.h"
 
@@ -7,33 +9,64 @@ namespace qvn {
 
 namespace {
 
+// A desk for each call, on a connection borrowed for that call: a logged-in
+// client that does nothing holds no database connection.
 class TQueueSessionJobs : public ISessionJobs {
 public:
-    TQueueSessionJobs(const TJobSetup& setup, const TSessionUser& user)
-        : caller_(user), desk_(setup, TJobCaller{user.User, user.Company})
+    TQueueSessionJobs(const TJobSetup& setup, const TSessionUser& user, TDatabasePool& databases)
+        : setup_(setup), caller_(user), databases_(databases)
     {
     }
 
-    std::string Submit(const Variant& jobParams) override { return desk_.Request(jobParams, requestKey_); }
+    std::string Submit(const Variant& jobParams) override
+    {
+        return AtDesk([&](TJobDesk& desk) { return Noted(desk, desk.Request(jobParams, requestKey_)); });
+    }
     std::string Register(const Variant& jobParams, const std::string& computer) override
     {
-        return desk_.Request1(jobParams, computer, requestKey_);
+        return AtDesk([&](TJobDesk& desk) { return Noted(desk, desk.Request1(jobParams, computer, requestKey_)); });
     }
     void SetRequestKey(const std::string& key) override { requestKey_ = key; }
+    // The connection stays lent while the run goes on: the run records its
+    // outcome through it.
     void RunOnServer(TServerRun& run) override
     {
-        desk_.ExecSvrDLL(run.Ticket, run.ProgramID, run.Extra, caller_.Company, caller_.User, run.ServerClass,
-                         run.ProgramType, caller_.CompanyDB, run.Values, run.Step, run.StepNumber, run.ProductID);
+        AtDesk([&](TJobDesk& desk) {
+            desk.ExecSvrDLL(run.Ticket, run.ProgramID, run.Extra, caller_.Company, caller_.User, run.ServerClass,
+                            run.ProgramType, caller_.CompanyDB, run.Values, run.Step, run.StepNumber, run.ProductID);
+            return Noted(desk, 0);
+        });
     }
+    // A report neither fails nor clears the last failure.
     void UpdateStatus(const std::string& ticket, const std::string& status, TDateTime at) override
     {
-        desk_.UpdateStatus1(ticket, status, at);
+        AtDesk([&](TJobDesk& desk) {
+            desk.UpdateStatus1(ticket, status, at);
+            return 0;
+        });
     }
-    std::string LastError() const override { return desk_.ErrorDescript(); }
+    std::string LastError() const override { return lastError_; }
 
 private:
+    template <typename F>
+    std::invoke_result_t<F, TJobDesk&> AtDesk(F&& member)
+    {
+        auto db = databases_.Borrow();
+        TJobDesk desk(setup_, TJobCaller{caller_.User, caller_.Company}, *db);
+        return member(desk);
+    }
+    // The desk's reason of a refusal ("" after a success) outlives the desk.
+    template <typename T>
+    T Noted(const TJobDesk& desk, T answer)
+    {
+        lastError_ = desk.ErrorDescript();
+        return answer;
+    }
+
+    TJobSetup setup_;
     TSessionUser caller_;
-    TJobDesk desk_;
+    TDatabasePool& databases_;
+    std::string lastError_;
     std::string requestKey_;
 };
 
@@ -41,8 +74,8 @@ private:
 
 TSessionJobsFactory QueueSessionJobs(const TJobSetup& setup)
 {
-    return [setup](const TSessionUser& user) -> std::unique_ptr<ISessionJobs> {
-        return std::make_unique<TQueueSessionJobs>(setup, user);
+    return [setup](const TSessionUser& user, TDatabasePool& databases) -> std::unique_ptr<ISessionJobs> {
+        return std::make_unique<TQueueSessionJobs>(setup, user, databases);
     };
 }
 

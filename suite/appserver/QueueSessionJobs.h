@@ -7,7 +7,8 @@ namespace qvn {
 
 struct TJobSetup;
 
-// Each connection gets a desk of the queue on its own database connection.
+// Each call of a connection goes to a desk of the queue on a connection
+// borrowed from the server's pool.
 TSessionJobsFactory QueueSessionJobs(const TJobSetup& setup);
 
 }  // namespace qvn

@@ -2,13 +2,15 @@
 // The job members of one connection: the session checks that a call acts for
 // its own user and company and hands it here. Each connection gets its own
 // object (made by the server's factory with the session's user), so it may
-// hold a database connection and the text of its last failure.
+// hold the text of its last failure; it borrows a database connection from
+// the server's pool for each call and gives it back when the call ends.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "SessionUser.h"
+#include "db/DatabasePool.h"
 #include "platform/DateTime.h"
 #include "platform/Variant.h"
 
@@ -45,7 +47,8 @@ public:
     virtual void SetRequestKey(const std::string& key) { (void)key; }
 };
 
-using TSessionJobsFactory = std::function<std::unique_ptr<ISessionJobs>(const TSessionUser& user)>;
+using TSessionJobsFactory =
+    std::function<std::unique_ptr<ISessionJobs>(const TSessionUser& user, TDatabasePool& databases)>;
 
 // For a server without a job queue: every call raises saying so.
 std::unique_ptr<ISessionJobs> NoSessionJobs();

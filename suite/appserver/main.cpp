@@ -3,9 +3,10 @@
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
 //                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
-//                           [--time-zone ZONE] [--listen ADDRESS] [--run-limit DURATION]
-//                           [--lease DURATION] [--stop-grace DURATION] [--journal FILE]
-//                           [--server-config ZENTORS_INI]
+//                           [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]
+//                           [--tls-cert FILE --tls-key FILE] [--insecure-plaintext]
+//                           [--run-limit DURATION] [--lease DURATION] [--stop-grace DURATION]
+//                           [--journal FILE] [--server-config ZENTORS_INI]
 //
 // Durations: "90s", "30m", "2h", "500ms" (a bare number is seconds). The run
 // limit bounds one run (default 1h; [Run Limits] PROGRAMID=DURATION in the
@@ -16,8 +17,10 @@
 // queue, and says which. The journal (default: none) keeps outcomes of runs
 // that could not be written to the database yet, for the next start.
 //
-// Serving listens on 127.0.0.1 unless --listen names another IPv4 address;
-// logins then cross the network in clear, which a warning says.
+// Serving listens on 127.0.0.1 unless --listen names another IPv4 address,
+// which it refuses without TLS (--tls-cert, --tls-key) unless told
+// --insecure-plaintext. The sessions share --db-connections database
+// connections (default 10).
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
 // (default: the folder of qvserver); GetFileList describes the programs there
@@ -31,8 +34,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +56,8 @@
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "remote/TcpDispatchServer.h"
+#include "remote/TlsCertificates.h"
 
 namespace {
 
@@ -68,19 +75,32 @@ int Usage()
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
                "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE] [--listen ADDRESS] [--run-limit DURATION]\n"
-               "                      [--lease DURATION] [--stop-grace DURATION] [--journal FILE]\n"
-               "                      [--server-config ZENTORS_INI]\n",
+               "                      [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]\n"
+               "                      [--tls-cert FILE --tls-key FILE] [--insecure-plaintext]\n"
+               "                      [--run-limit DURATION] [--lease DURATION] [--stop-grace DURATION]\n"
+               "                      [--journal FILE] [--server-config ZENTORS_INI]\n",
                stderr);
     return 2;
 }
 
-// --name value pairs after the command and the database.
+// Options that stand alone; every other takes a value.
+bool IsFlag(const std::string& name)
+{
+    return name == "insecure-plaintext";
+}
+
+// --name value pairs (and flags) after the command and the database.
 bool ReadOptions(int argc, char** argv, std::map<std::string, std::string>& options)
 {
     for (int i = 3; i < argc; i += 2) {
         const std::string name = argv[i];
-        if (name.rfind("--", 0) != 0 || i + 1 >= argc) return false;
+        if (name.rfind("--", 0) != 0) return false;
+        if (IsFlag(name.substr(2))) {
+            options[name.substr(2)] = "yes";
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) return false;
         options[name.substr(2)] = argv[i + 1];
     }
     return true;
@@ -172,6 +192,24 @@ void SayHandedBack(const std::vector<std::string>& tickets)
     std::fflush(stdout);
 }
 
+// Clients refuse a certificate that ran out; the operator hears of it
+// before they do.
+void WarnOfExpiry(const std::string& certificateFile)
+{
+    std::ifstream in(certificateFile, std::ios::binary);
+    const std::string pem((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto expiry = CertificateExpiry(pem);
+    if (!expiry) return;
+    constexpr int64_t kDay = 24 * 3600;
+    const int64_t left = *expiry - static_cast<int64_t>(std::time(nullptr));
+    if (left <= 0)
+        std::fprintf(stderr, "qvserver: warning: the TLS certificate %s has expired: clients refuse it\n",
+                     certificateFile.c_str());
+    else if (left < 30 * kDay)
+        std::fprintf(stderr, "qvserver: warning: the TLS certificate %s runs out in %lld days\n", certificateFile.c_str(),
+                     static_cast<long long>(left / kDay) + 1);
+}
+
 int Serve(const std::string& database, std::map<std::string, std::string>& options)
 {
     TJobSetup jobs;
@@ -196,17 +234,24 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     config.Port = NumberOption(options, "port", config.Port, 1, 65535);
     if (options.count("server-name")) config.ServerName = options["server-name"];
     if (options.count("listen")) config.Address = options["listen"];
-    if (config.Address.rfind("127.", 0) != 0)
+    config.DatabaseConnections = NumberOption(options, "db-connections", config.DatabaseConnections, 1, 1000);
+    config.Tls = {options["tls-cert"], options["tls-key"]};
+    if (config.Tls.Given() && (config.Tls.CertificateFile.empty() || config.Tls.KeyFile.empty()))
+        throw Exception("--tls-cert and --tls-key go together");
+    config.InsecurePlaintext = options.count("insecure-plaintext") != 0;
+    if (config.InsecurePlaintext && !config.Tls.Given() && !TTcpDispatchServer::IsLoopback(config.Address))
         std::fprintf(stderr,
-                     "qvserver: warning: listening on %s, not on loopback: logins and data cross the network "
+                     "qvserver: warning: listening on %s without TLS: logins and data cross the network "
                      "unencrypted\n",
                      config.Address.c_str());
     config.Jobs = QueueSessionJobs(jobs);
     config.ProgramFolder = jobs.LibraryFolders.front();
     TQvServer server(config);
+    if (config.Tls.Given()) WarnOfExpiry(config.Tls.CertificateFile);
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    std::printf("qvserver listening on %s:%d\n", config.Address.c_str(), server.Port());
+    std::printf("qvserver listening on %s:%d%s\n", config.Address.c_str(), server.Port(),
+                config.Tls.Given() ? " (TLS)" : "");
     std::fflush(stdout);
     while (!stopRequested) pause();
     std::printf("qvserver stopping: no new runs; running runs may finish within %d ms\n", stopGraceMs);

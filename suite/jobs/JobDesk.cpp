@@ -45,6 +45,11 @@ TJobDesk::TJobDesk(const TJobSetup& setup, TJobCaller caller)
 {
 }
 
+TJobDesk::TJobDesk(const TJobSetup& setup, TJobCaller caller, TDatabase& db)
+    : setup_(setup), caller_(std::move(caller)), store_(std::make_unique<TJobStore>(db))
+{
+}
+
 TJobDesk::~TJobDesk() = default;
 
 std::string TJobDesk::Refuse(const std::string& reason)

@@ -3,8 +3,8 @@
 // job submitted from the program form (Request), a job registered for direct
 // processing (Request1) and run on the server (ExecSvrDLL) or by the client
 // (UpdateStatus1), the text of the last failure (ErrorDescript), and a
-// user's jobs. Each desk opens its own database connection, so a server
-// gives one desk to each connection thread.
+// user's jobs. A desk opens its own database connection, or works on one it
+// is lent (a server's session borrows one for each call).
 
 #include <memory>
 #include <optional>
@@ -32,6 +32,8 @@ struct TJobCaller {
 class TJobDesk {
 public:
     TJobDesk(const TJobSetup& setup, TJobCaller caller);
+    // On the caller's connection, which must outlive the desk.
+    TJobDesk(const TJobSetup& setup, TJobCaller caller, TDatabase& db);
     ~TJobDesk();
     TJobDesk(const TJobDesk&) = delete;
     TJobDesk& operator=(const TJobDesk&) = delete;
@@ -72,7 +74,7 @@ private:
     bool OwnedByCaller(const TJobRecord& job) const;
     TJobSetup setup_;
     TJobCaller caller_;
-    std::unique_ptr<TDatabase> db_;
+    std::unique_ptr<TDatabase> db_;  // the desk's own connection, if it opened one
     std::unique_ptr<TJobStore> store_;
     std::string lastError_;
 };

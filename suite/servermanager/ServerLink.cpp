@@ -18,7 +18,7 @@ DispatchPtr TServerLink::Session()
     if (session_ != nullptr) return session_;
     if (!endpoint_) throw EOleError("The server manager is connected to no application server");
     const TConnectTarget target{endpoint_->Address, endpoint_->Port, endpoint_->ServerName};
-    session_ = endpoint_->Login ? TTcpTransport(TTcpTimeouts{}, *endpoint_->Login).Connect(target)
+    session_ = endpoint_->Login ? TTcpTransport(TTcpTimeouts{}, *endpoint_->Login, endpoint_->Trust).Connect(target)
                                 : RemoteTransport()->Connect(target);
     return session_;
 }

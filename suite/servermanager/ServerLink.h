@@ -20,6 +20,9 @@ struct TServerEndpoint {
     // Without a login the process's selected transport is used, which the
     // shell gives the user's login.
     std::optional<TTcpLogin> Login;
+    // With a login: the certificate authority the server's certificate is
+    // checked against (TLS); empty: plain text.
+    TTcpTrust Trust;
 };
 
 class TServerLink {

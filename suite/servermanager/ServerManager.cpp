@@ -64,8 +64,8 @@ Variant TServerManager::Invoke(std::string_view member, CallKind kind, std::span
 
 Variant TServerManager::ConnectCall(std::span<Variant> args)
 {
-    constexpr const char* shape = "address, port [, company, user, password]";
-    if (args.size() != 2 && args.size() != 5) Refuse("Connect", shape);
+    constexpr const char* shape = "address, port [, company, user, password [, certificate authority file]]";
+    if (args.size() != 2 && args.size() != 5 && args.size() != 6) Refuse("Connect", shape);
     TServerEndpoint endpoint;
     endpoint.Address = TrimText(ScalarText("Connect", args[0], shape));
     try {
@@ -73,9 +73,10 @@ Variant TServerManager::ConnectCall(std::span<Variant> args)
     } catch (const Exception&) {
         Refuse("Connect", shape);
     }
-    if (args.size() == 5)
+    if (args.size() >= 5)
         endpoint.Login = TTcpLogin{TrimText(ScalarText("Connect", args[2], shape)),
                                    TrimText(ScalarText("Connect", args[3], shape)), ScalarText("Connect", args[4], shape)};
+    if (args.size() == 6) endpoint.Trust.AuthorityFile = TrimText(ScalarText("Connect", args[5], shape));
     Connect(std::move(endpoint));
     return Variant();
 }

@@ -64,13 +64,13 @@ TFileChange TInstallationFiles::WriteIfMissing(const std::string& relative, cons
     return TFileChange::Created;
 }
 
-TFileChange TInstallationFiles::WriteCurrent(const std::string& relative, const std::string& content)
+TFileChange TInstallationFiles::WriteCurrent(const std::string& relative, const std::string& content, bool secret)
 {
     const std::string target = folder_ + relative;
     std::error_code error;
     const bool existed = fs::exists(target, error);
     if (existed && SameContent(target, content)) return TFileChange::Unchanged;
-    Place(relative, content, false);
+    Place(relative, content, secret);
     const TFileChange change = existed ? TFileChange::Updated : TFileChange::Created;
     Note(change, relative);
     return change;

@@ -19,8 +19,9 @@ public:
     // (a person may have edited it).
     TFileChange WriteIfMissing(const std::string& relative, const std::string& content, bool secret = false);
     // A file the installation keeps to this build's content (what it lists
-    // comes with the programs): replaced when it differs.
-    TFileChange WriteCurrent(const std::string& relative, const std::string& content);
+    // comes with the programs): replaced when it differs. A secret one is
+    // readable by its owner only.
+    TFileChange WriteCurrent(const std::string& relative, const std::string& content, bool secret = false);
     // A program file: replaced when its content differs from the source.
     TFileChange CopyCurrent(const std::string& source, const std::string& relative);
     // Every regular file of a folder (not below), as CopyCurrent.

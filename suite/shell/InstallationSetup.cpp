@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "InstallationCertificates.h"
 #include "InstallationFiles.h"
 #include "CompanyDatabaseEntry.h"
 #include "SuiteSteps.h"
@@ -71,12 +72,14 @@ std::string RegistryText(const TShellInstallation& installation)
            "GoAhead=0\n";
 }
 
-std::string ClientIniText(int port)
+std::string ClientIniText(int port, const std::string& authorityFile)
 {
     return "[Server Information]\n"
-           "; the application server of this installation (qvshell serve)\n"
+           "; the application server of this installation (qvshell serve), and the certificate\n"
+           "; authority its certificate is checked against\n"
            "ComputerName=127.0.0.1\n"
            "ServerPort=" + std::to_string(port) + "\n"
+           + kServerAuthorityKey + "=" + authorityFile + "\n"
            "\n[CodePage]\nUICodePage=936\nDBCodePage=936\n"
            "\n[Client Components]\nLangType=CHS\n";
 }
@@ -141,7 +144,8 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
     files.WriteIfMissing("registry.ini", RegistryText(installation));
     // A port and a password are made only for files that are not there yet.
     if (!fs::exists(target.ClientIni()))
-        files.WriteIfMissing("client/ZentorC.ini", ClientIniText(options.Port == 0 ? FreeLoopbackPort() : options.Port));
+        files.WriteIfMissing("client/ZentorC.ini", ClientIniText(options.Port == 0 ? FreeLoopbackPort() : options.Port,
+                                                                installation.AuthorityFile()));
     files.WriteIfMissing("server/ZentorS.ini", ServerIniText());
     files.WriteIfMissing("login.ini", LoginText());
     if (!fs::exists(target.PasswordFile())) files.WriteIfMissing("login.pw", NewPassword() + "\n", true);
@@ -158,6 +162,7 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
     files.WriteCurrent("classes.ini", classes);
     fs::create_directories(target.Root() + "Log");
     fs::create_directories(target.Root() + "run");
+    SetUpCertificates(installation, files);
 
     SetUpDatabase(installation, target, options, files);
 }

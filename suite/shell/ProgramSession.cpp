@@ -22,7 +22,12 @@ void CheckLogin(IRemoteTransport& transport, int port)
     try {
         transport.Connect(TConnectTarget{kServerAddress, port, kServerObject});
     } catch (const std::exception& e) {
-        throw Exception(std::string("The application server refused the login: ") + e.what() +
+        const std::string why = e.what();
+        // Not reached, or not trusted (its certificate): no login was looked at.
+        if (why.rfind("Cannot connect to ", 0) == 0)
+            throw Exception("The application server cannot be reached: " + why +
+                            " (the installation's certificates are in tls/: `qvshell init` renews them)");
+        throw Exception("The application server refused the login: " + why +
                         " (the installation's login.ini and login.pw hold the sample user's)");
     }
 }
@@ -65,7 +70,8 @@ TProgramSession::TProgramSession(const TShellInstallation& installation, const s
     installation.UseInThisProcess();
     const TServerState server = RequireRunningServer(installation);
     login_ = installation.Login();
-    auto transport = std::make_shared<TTcpTransport>(TTcpTimeouts{}, TTcpLogin{login_.CompanyCode, login_.User, login_.Password});
+    auto transport = std::make_shared<TTcpTransport>(TTcpTimeouts{}, TTcpLogin{login_.CompanyCode, login_.User, login_.Password},
+                                                     TTcpTrust{installation.ServerAuthorityFile()});
     CheckLogin(*transport, server.Port);
     module_ = std::make_unique<TProgramModule>(installation.ModuleFolder(), programID);
     previousTransport_ = SelectRemoteTransport(transport);

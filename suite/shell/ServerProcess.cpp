@@ -81,6 +81,9 @@ std::string LogTail(const std::string& file)
         args.push_back("--" + option);
         args.push_back(value);
     }
+    // With the installation's certificate the server takes TLS connections only.
+    if (installation.HasServerCertificate())
+        args.insert(args.end(), {"--tls-cert", installation.ServerCertificateFile(), "--tls-key", installation.ServerKeyFile()});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);

@@ -75,6 +75,18 @@ int TShellInstallation::ServerPort() const
     return port;
 }
 
+std::string TShellInstallation::ServerAuthorityFile() const
+{
+    return TIniFile(ClientIni()).ReadString("Server Information", kServerAuthorityKey, "");
+}
+
+bool TShellInstallation::HasServerCertificate() const
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(ServerCertificateFile(), error) &&
+           std::filesystem::is_regular_file(ServerKeyFile(), error);
+}
+
 TShellLogin TShellInstallation::Login() const
 {
     const TIniFile ini(LoginFile());

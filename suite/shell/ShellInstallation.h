@@ -10,6 +10,8 @@
 //   client/MultiLanguage/<lang>/       language files
 //   server/ZentorS.ini, server/S_PKG/  the server program libraries
 //   data/suite.db                      the suite database (SQLite)
+//   tls/ca.crt, tls/ca.key             the installation's own certificate authority
+//   tls/server.crt, tls/server.key     the server's certificate it signed (keys 0600)
 //   run/qvserver.state, Log/           the running server; logs
 
 #include <map>
@@ -21,6 +23,10 @@ namespace qvn {
 
 // The server manager's class, which the installation's class table names.
 inline constexpr const char* kServerManagerClass = "TolvanWorkCenter.Manager";
+
+// The key of the client configuration's [Server Information] that names the
+// certificate authority (a PEM file) the clients check the server against.
+inline constexpr const char* kServerAuthorityKey = "ServerCAFile";
 
 // The sample user the shell logs in as.
 struct TShellLogin {
@@ -63,12 +69,24 @@ public:
     std::vector<std::pair<std::string, std::string>> JobQueueOptions() const;
     // [Job Queue] StopGrace in milliseconds (default one minute).
     int StopGraceMs() const;
+    std::string TlsFolder() const { return root_ + "tls/"; }
+    std::string AuthorityFile() const { return TlsFolder() + "ca.crt"; }
+    std::string AuthorityKeyFile() const { return TlsFolder() + "ca.key"; }
+    std::string ServerCertificateFile() const { return TlsFolder() + "server.crt"; }
+    std::string ServerKeyFile() const { return TlsFolder() + "server.key"; }
 
     // Raises Exception naming what is missing and what to do, when the
     // installation has not been set up (or lost a part a command needs).
     void RequireSetUp() const;
     // The port the client configuration names for the server.
     int ServerPort() const;
+    // The certificate authority the client configuration trusts for the
+    // server (ServerCAFile in [Server Information]); "" when it names none,
+    // and the clients then speak to the server without TLS.
+    std::string ServerAuthorityFile() const;
+    // Whether the installation has the server's certificate and key: its
+    // server then serves with TLS only.
+    bool HasServerCertificate() const;
     // The sample user's login; raises when it cannot be read.
     TShellLogin Login() const;
     // Makes the platform stand-ins of this process read this installation.

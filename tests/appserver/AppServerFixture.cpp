@@ -54,7 +54,7 @@ TSessionJobsFactory RecordingJobDesk::Factory()
         RecordingJobDesk& desk_;
         TSessionUser user_;
     };
-    return [this](const TSessionUser& user) { return std::make_unique<Forward>(*this, user); };
+    return [this](const TSessionUser& user, TDatabasePool&) { return std::make_unique<Forward>(*this, user); };
 }
 
 void AppServerTest::SetUp()

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ctime>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "InstallationCertificates.h"
 #include "InstallationSetup.h"
 #include "ShellInstallation.h"
 #include "SuiteSteps.h"
 #include "db/Database.h"
 #include "platform/Exceptions.h"
 #include "platform/IniFile.h"
+#include "remote/TlsCertificates.h"
 #include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
@@ -33,6 +37,18 @@ TSetupOptions QuickSetup()
     options.Port = 0;
     options.Cost = THashCost::Minimal;
     return options;
+}
+
+mode_t ModeOf(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? info.st_mode & 0777 : 0;
+}
+
+std::string TextOf(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool Mentions(const std::vector<std::string>& lines, const std::string& text)
@@ -77,6 +93,16 @@ TEST_F(InstallationSetup, PutsEveryPartInPlaceAndPointsTheStandInsAtIt)
 
     auto db = OpenDatabase(installation.DatabaseConnection());
     EXPECT_EQ(db->Query("SELECT MA001 FROM ADMMA WHERE MA001 = 'ADMIN'").RecordCount(), 1) << "the sample user";
+
+    // Its own certificate authority, which the clients are told to trust,
+    // and the server's certificate signed by it; keys for the owner only.
+    EXPECT_EQ(installation.ServerAuthorityFile(), installation.AuthorityFile());
+    EXPECT_TRUE(installation.HasServerCertificate());
+    EXPECT_TRUE(SignedBy(TextOf(installation.ServerCertificateFile()),
+                         {TextOf(installation.AuthorityFile()), TextOf(installation.AuthorityKeyFile())}));
+    EXPECT_EQ(ModeOf(installation.AuthorityKeyFile()), 0600u);
+    EXPECT_EQ(ModeOf(installation.ServerKeyFile()), 0600u);
+    EXPECT_EQ(ModeOf(installation.TlsFolder()), 0700u);
 }
 
 TEST_F(InstallationSetup, SettingUpAgainKeepsConfigurationAndDataAndRenewsPrograms)
@@ -93,10 +119,56 @@ TEST_F(InstallationSetup, SettingUpAgainKeepsConfigurationAndDataAndRenewsProgra
     { std::ofstream(installation.ClientIni()) << client; }
     { std::ofstream(installation.ModuleFolder() + "VKLB58C.so") << "broken"; }
     const auto lines = SetUpInstallation(installation, sources, QuickSetup());
-    EXPECT_EQ(lines, std::vector<std::string>{"updated client/C_PKG/VKLB58C.so"});
+    // A configuration from before TLS gets the installation's authority added, and keeps the rest.
+    EXPECT_EQ(lines, (std::vector<std::string>{"updated client/C_PKG/VKLB58C.so", "updated client/ZentorC.ini"}));
     EXPECT_EQ(installation.ServerPort(), 4711);
+    EXPECT_EQ(installation.ServerAuthorityFile(), installation.AuthorityFile());
+    EXPECT_EQ(TIniFile(installation.ClientIni()).ReadString("Server Information", "ComputerName", ""), "localhost");
     EXPECT_EQ(installation.Login().Password, password) << "the user keeps the password";
     EXPECT_NE(port, 4711);
+}
+
+TEST_F(InstallationSetup, AServerCertificateThatRunsOutSoonOrCameFromAnotherAuthorityIsRenewed)
+{
+    SetUpInstallation(installation, sources, QuickSetup());
+    const TPemPair authority{TextOf(installation.AuthorityFile()), TextOf(installation.AuthorityKeyFile())};
+    constexpr int64_t kDay = 24 * 3600;
+    const TPemPair soon = MakeServerCertificate(authority, "qvserver", {"127.0.0.1"}, {-kDay, 5 * kDay});
+    const TPemPair foreign = MakeServerCertificate(MakeCertificateAuthority("other", {-kDay, 900 * kDay}), "qvserver",
+                                                   {"127.0.0.1"}, {-kDay, 300 * kDay});
+    for (const TPemPair& old : {soon, foreign}) {
+        { std::ofstream(installation.ServerCertificateFile(), std::ios::trunc) << old.Certificate; }
+        const auto lines = SetUpInstallation(installation, sources, QuickSetup());
+        EXPECT_TRUE(Mentions(lines, "updated tls/server.crt")) << lines.front();
+        EXPECT_TRUE(Mentions(lines, "`qvshell stop`, `qvshell serve`")) << "says the server must start again";
+        const std::string renewed = TextOf(installation.ServerCertificateFile());
+        EXPECT_TRUE(SignedBy(renewed, authority));
+        EXPECT_GT(CertificateExpiry(renewed).value_or(0), std::time(nullptr) + (kCertificateRenewalDays + 300) * kDay);
+        EXPECT_EQ(ModeOf(installation.ServerKeyFile()), 0600u);
+    }
+    EXPECT_EQ(TextOf(installation.AuthorityFile()), authority.Certificate) << "the clients keep trusting the same authority";
+    EXPECT_EQ(SetUpInstallation(installation, sources, QuickSetup()),
+              std::vector<std::string>{"installation at " + installation.Root() + " is up to date"});
+}
+
+TEST(ClientConfiguration, TheAuthorityGoesIntoServerInformationAndTheRestStays)
+{
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"section there", "[CodePage]\nUICodePage=936\n[Server Information]\nServerPort=1\n",
+              "[CodePage]\nUICodePage=936\n[Server Information]\nServerCAFile=/ca.crt\nServerPort=1\n"},
+             {"CRLF lines", "[Server Information]\r\nServerPort=1\r\n", "[Server Information]\r\nServerCAFile=/ca.crt\nServerPort=1\r\n"},
+             {"no section", "[CodePage]\nUICodePage=936", "[CodePage]\nUICodePage=936\n[Server Information]\nServerCAFile=/ca.crt\n"},
+             {"empty file", "", "[Server Information]\nServerCAFile=/ca.crt\n"},
+         }) {
+        const std::string after = WithServerAuthority(c.before, "/ca.crt");
+        EXPECT_EQ(after, c.after) << c.name;
+        EXPECT_EQ(TIniFile::FromText(after).ReadString("Server Information", "ServerCAFile", ""), "/ca.crt") << c.name;
+    }
 }
 
 TEST_F(InstallationSetup, AFailedSetupLeavesNothingBehind)

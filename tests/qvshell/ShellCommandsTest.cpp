@@ -8,11 +8,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ShellInstallation.h"
 #include "ShellProgram.h"
 #include "db/Database.h"
+#include "remote/TcpTransport.h"
+#include "remote/TlsCertificates.h"
+#include "remote/WireError.h"
+#include "support/ErrorOf.h"
 #include "support/TempDir.h"
 
 namespace qvn::test {
@@ -157,6 +162,51 @@ TEST_F(QvshellInstallation, AWrongPasswordIsSaidAsSuch)
     { std::ofstream(installation.PasswordFile()) << kept << "\n"; }
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(Has(run.err, "refused the login: Login refused: wrong user, password or company")) << run.err;
+}
+
+// The shell's clients reach the server through TLS (the job run below too):
+// a client that does not check the server against the installation's
+// authority is refused before its login is read.
+TEST_F(QvshellInstallation, TheServerTakesOnlyClientsThatCheckItAgainstTheInstallationsAuthority)
+{
+    Serve();
+    const TShellInstallation installation(Home());
+    const TShellLogin login = installation.Login();
+    const TConnectTarget target{"127.0.0.1", installation.ServerPort(), "RazariDavuzevO.dmReportCounter"};
+    const TTcpLogin user{login.CompanyCode, login.User, login.Password};
+    EXPECT_NO_THROW(TTcpTransport({}, user, {installation.ServerAuthorityFile()}).Connect(target));
+    const std::string plain = ErrorOf<EWireError>([&] { TTcpTransport({}, user).Connect(target); });
+    EXPECT_TRUE(Has(plain, "accepts TLS connections only")) << plain;
+}
+
+TEST_F(QvshellInstallation, AServerWhoseCertificateHasExpiredIsNotTrustedAndInitRenewsIt)
+{
+    Shell({"stop"});
+    const TShellInstallation installation(Home());
+    const auto text = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const TPemPair authority{text(installation.AuthorityFile()), text(installation.AuthorityKeyFile())};
+    const TPemPair expired = MakeServerCertificate(authority, "qvserver", {"127.0.0.1"}, {-10 * 86400, -86400});
+    { std::ofstream(installation.ServerCertificateFile(), std::ios::trunc) << expired.Certificate; }
+    { std::ofstream(installation.ServerKeyFile(), std::ios::trunc) << expired.Key; }
+    Serve();
+    const ShellOutcome run = Shell({"run", "VKLB58", "--scheme", "sample"});
+    Shell({"stop"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Has(run.err, "The application server cannot be reached")) << run.err;
+    EXPECT_TRUE(Has(run.err, "the server's certificate has expired")) << run.err;
+    EXPECT_TRUE(Has(text(installation.ServerLogFile()), "tls/server.crt has expired: clients refuse it"))
+        << "the server warned at its start";
+
+    const ShellOutcome init = RunQvshell({"init", Home()});
+    EXPECT_EQ(init.status, 0) << init.err;
+    EXPECT_TRUE(Has(init.out, "updated tls/server.crt")) << init.out;
+    Serve();
+    const TShellLogin login = installation.Login();
+    EXPECT_NO_THROW(TTcpTransport({}, {login.CompanyCode, login.User, login.Password}, {installation.ServerAuthorityFile()})
+                        .Connect({"127.0.0.1", installation.ServerPort(), "RazariDavuzevO.dmReportCounter"}));
 }
 
 TEST_F(QvshellInstallation, TheSamplePayableJobRunsEndToEnd)

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
+#include "remote/TlsCertificates.h"
 #include "util/DateText.h"
 #include "util/TextUtils.h"
 #include "vcl/Button.h"
@@ -283,6 +284,30 @@ TEST_F(ServerManager, WithoutAReachableServerMembersRaiseTheReasonAndLaterCallsR
     manager->Call("Connect", {Variant("127.0.0.1"), Variant(suite.Port()), Variant("QVN"), Variant("ADMIN"),
                               Variant(kPassword)});
     EXPECT_EQ(manager->Call("GetMessage", {Variant("E"), Variant("000005")}), Variant(AnsiString("日期格式不正确!")));
+}
+
+TEST_F(ServerManager, LoggingInItselfItChecksATlsServerAgainstTheAuthorityItIsGiven)
+{
+    TempDir files;
+    const TPemPair authority = MakeCertificateAuthority("authority", {-3600, 86400});
+    const TPemPair certificate = MakeServerCertificate(authority, "qvserver", {"127.0.0.1"}, {-3600, 86400});
+    const std::string authorityFile = files.Write("ca.crt", authority.Certificate);
+    TQvServerConfig config;
+    config.ConnectionString = suite.ConnectionString();
+    config.Port = 0;
+    config.Tls = {files.Write("server.crt", certificate.Certificate), files.Write("server.key", certificate.Key)};
+    const TQvServer secured(config);
+    const Variant address("127.0.0.1");
+    const Variant port(secured.Port());
+
+    manager->Call("Connect", {address, port, Variant("QVN"), Variant("ADMIN"), Variant(kPassword), Variant(authorityFile)});
+    EXPECT_EQ(manager->Call("GetMessage", {Variant("E"), Variant("000005")}), Variant(AnsiString("日期格式不正确!")));
+    try {
+        manager->Call("Connect", {address, port, Variant("QVN"), Variant("ADMIN"), Variant(kPassword)});
+        ADD_FAILURE() << "a plain-text login reached a TLS server";
+    } catch (const EOleError& e) {
+        EXPECT_NE(e.Message().find("accepts TLS connections only"), std::string::npos) << e.Message();
+    }
 }
 
 TEST_F(ServerManager, AShellCreatesItByClassNameThroughTheClassTable)
