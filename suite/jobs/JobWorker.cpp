@@ -20,6 +20,8 @@ bool TJobWorker::RunOnce()
     const auto claimed = store_->Claim(workerID_, now, now + setup_.RunLimitMs + setup_.LeaseGraceMs);
     if (!claimed) {
         store_->FailAbandonedDirectRuns(now);
+        // A direct job's client has as long as a run may last to report it.
+        store_->FailUnreportedDirectJobs(now - setup_.RunLimitMs - setup_.LeaseGraceMs, now);
         return false;
     }
     TJobExecution(setup_, *store_).RunClaimed(*claimed);
