@@ -4,9 +4,10 @@
 //
 // A run that did not succeed (the library missing or refusing, the job
 // raising, the server refusing the run) takes the failure path: no notices,
-// no completion message, and the server hears of the failure, so its ticket
-// does not stay open. A registration the server refused has no ticket, so
-// nothing is reported for it.
+// no completion message and no status report. Only a successful run is
+// reported; the server itself records a registered job that is never
+// reported as failed once it can no longer be running. A registration the
+// server refused is reported under the ticket text "ERROR".
 
 #include <exception>
 
@@ -28,6 +29,8 @@ namespace qvn {
 namespace {
 
 constexpr int kJobCodePage = 936;
+// The ticket a refused registration is reported under.
+constexpr char kRefusedTicket[] = "ERROR";
 constexpr std::string_view kLangClass = "TfrmBaseBatch";
 
 std::string ComputerNameOrUnknown()
@@ -71,14 +74,16 @@ void TfrmBaseBatch::RunDirectly()
 {
     if (!PrepareJobParams()) return;
     const std::string ticket = RegisterJob();
-    if (ticket.empty()) return;
+    if (ticket.empty()) {
+        ReportStatus(kRefusedTicket);
+        return;
+    }
     exitCode_ = 1;
     resultData_ = Variant(ticket);
     if (!ExecuteJob(ticket)) {
         const std::string text = LangMsg(kLangClass, "sReason", "有问题! 原因: ") + "\r" +
                                  QvConverter()->DesignToUI(Variant(RunMessages())).ToString();
         ShowDialog(text, mtError, {mbOK});
-        ReportStatus(ticket);
         return;
     }
     if constexpr (!kBasicEdition) WriteCompletionNotices();

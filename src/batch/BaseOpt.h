@@ -65,6 +65,8 @@ public:
     void btnInsertClick(TObject* sender) override;
     // Switches periodic mode on and off (the periodic page's files).
     virtual void btnPeriodClick(TObject* sender);
+    // While periodic, a page change shows the first run on the system-options page.
+    void pgOptionChange(TObject* sender) override;
 
     // ---- State ---------------------------------------------------------
     // The run mode the radio buttons choose: 0 queue, 1 now, 2 at a time.
@@ -230,6 +232,10 @@ protected:
     virtual void PreparePeriodPage();
     // cyclePattern_ from the page.
     virtual void BuildCyclePattern();
+    // edDate, edHour and edMin show when the periodic job will first run:
+    // the pattern's first date from the start date at the run time, or today
+    // and now for every N hours.
+    void ShowFirstRun();
     // Writes the edited dynamic date rule back into the rule list.
     virtual void StoreDateRule();
     // The first run of a periodic job: its date ("yyyymmdd", kept in

@@ -49,6 +49,7 @@ bool TfrmBaseOpt::InitForm(const Variant& params)
         edDate->SetText("");
         // Without rights the form must not offer to run the job.
         if (!LoadUserPower()) {
+            ShowStartRefusal();
             PostClose();
             ok = false;
         } else {

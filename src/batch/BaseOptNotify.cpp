@@ -3,6 +3,7 @@
 #include "batch/BaseOpt.h"
 #include "controls/BitCheckBox.h"
 #include "controls/GSpeedButton.h"
+#include "dialogs/ReceiversXml.h"
 #include "lang/XmlFile.h"
 #include "platform/CodePage.h"
 
@@ -14,12 +15,11 @@
 namespace qvn {
 namespace {
 
-// The current user alone, as a portal user with a system message. The
-// declaration stays "GB2312" whatever the process code page: the server reads
-// this text as it always has.
+// The current user alone, as a portal user with a system message, declared as
+// every receivers XML is.
 std::string DefaultReceiversXml(const std::string& userId)
 {
-    const std::string declaration = XmlDeclaration("GB2312");
+    const std::string declaration = XmlDeclaration(ReceiversXmlEncoding());
     XmlDocument doc;
     LoadXmlText("<Root/>", doc);
     XmlElement root = doc.Root();

@@ -253,6 +253,10 @@ void TfrmBaseOpt::FitPeriodGroups()
 
 void TfrmBaseOpt::btnPeriodClick(TObject*)
 {
+    // The speed button takes no focus: moving it to the bottom panel runs the focused editor's exit
+    // check before the pages change under it.
+    pnEdit->SetVisible(false);
+    if (Panel1->CanFocus()) Panel1->SetFocus();
     try {
         tsPeriodOption->SetTabVisible(PeriodicMode());
         if (PeriodicMode()) {
@@ -278,9 +282,8 @@ void TfrmBaseOpt::PreparePeriodPage()
     try {
         if (firstPeriodOpen_) BuildRuleList();
         meStartDate->SetEditMask(DateMask(DateFormatKind(), DateSeparator()));
-        // A start date the person chose stays when the page is opened again.
-        if (firstPeriodOpen_ || ToStorageDate(meStartDate->Text(), false, "").empty())
-            meStartDate->SetText(FormatDateText(DateFormatKind(), DateSeparator(), Today()));
+        // Every opening schedules from today; the style and its editors keep what was chosen.
+        meStartDate->SetText(FormatDateText(DateFormatKind(), DateSeparator(), Today()));
         if (!firstPeriodOpen_ && cbocondition->Items()->Count() > 0) LoadSelectedRule();
         RestyleCycle();
     } catch (const std::exception&) {

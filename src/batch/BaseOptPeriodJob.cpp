@@ -6,11 +6,13 @@
 #include "batch/RunPreview.h"
 #include "controls/QvRadioButton.h"
 #include "controls/QvSpinEdit.h"
+#include "form/StorageDate.h"
 #include "platform/AsciiText.h"
 #include "platform/Exceptions.h"
 #include "platform/Format.h"
 #include "util/DateText.h"
 #include "util/DynamicDates.h"
+#include "util/Fields.h"
 #include "util/PeriodDate.h"
 #include "vcl/Button.h"
 #include "vcl/ComboBox.h"
@@ -69,6 +71,36 @@ void TfrmBaseOpt::BuildCyclePattern()
     } catch (const Exception&) {
         // The elements not set stay Empty: IncompletePattern names them.
     }
+}
+
+void TfrmBaseOpt::ShowFirstRun()
+{
+    try {
+        BuildCyclePattern();
+        const std::string first =
+            NextPeriodDate(ToStorageDate(TrimText(meStartDate->Text()), false, ""), cyclePattern_);
+        edDate->SetEditMask(DateMask(DateFormatKind(), DateSeparator()));
+        const Variant& kind = cyclePattern_[0];
+        if (!kind.IsEmpty() && kind.ToInt() == EveryNHours) {
+            const TDateTime now = Now();
+            edDate->SetText(FormatDateText(DateFormatKind(), DateSeparator(), DateOf(now)));
+            edHour->SetText(FormatDateTime("hh", now));
+            edMin->SetText(FormatDateTime("nn", now));
+            return;
+        }
+        // A pattern or start date that gives no run leaves the date blank rather than a made-up one.
+        edDate->SetText(IsValidYmd8(first) ? FormatDateText(DateFormatKind(), DateSeparator(), Ymd8ToDate(first)) : "");
+        edHour->SetText(sePeriodHour->Text());
+        edMin->SetText(sePeriodMin->Text());
+    } catch (const std::exception&) {
+        // The page keeps what it showed.
+    }
+}
+
+void TfrmBaseOpt::pgOptionChange(TObject* sender)
+{
+    TfrmBaseGene::pgOptionChange(sender);
+    if (PeriodicMode()) ShowFirstRun();
 }
 
 std::string TfrmBaseOpt::IncompletePattern() const
@@ -137,7 +169,16 @@ bool TfrmBaseOpt::AppendPeriodParams()
 {
     const int h = jobParams_.HighBound();
     const Variant p = PeriodArray();
-    const Variant d = BuildDateRuleArray(DateRules(), jobParams_[1]);
+    const std::vector<std::string> rules = DateRules();
+    if (const auto unplaced = FirstUnplacedActiveRule(rules, jobParams_[1]); unplaced) {
+        // An active rule the job cannot carry: every run would go with the dates as entered.
+        const int k = static_cast<int>(*unplaced);
+        const std::string condition =
+            k < cbocondition->Items()->Count() ? cbocondition->Items()->Strings(k) : GetField(rules[*unplaced], kFieldSep, 2);
+        ShowMessageString("E;000030;" + condition);
+        return false;
+    }
+    const Variant d = BuildDateRuleArray(rules, jobParams_[1]);
     Variant request = VarArrayCreate(1, 3);
     request[1] = jobParams_[h];
     request[2] = p;

@@ -19,15 +19,17 @@ void TfrmBaseOpt::btnInsertClick(TObject* sender)
     std::string name;
     bool replace = false;
     try {
-        if (!answer.IsArray() || answer.DimCount() != 1 || answer.LowBound() > 0 || answer.HighBound() < 2) return;
-        name = answer[0].ToString();
-        replace = answer[2].ToBool();
+        if (answer.IsArray() && answer.DimCount() == 1 && answer.LowBound() <= 0 && answer.HighBound() >= 2) {
+            name = answer[0].ToString();
+            replace = answer[2].ToBool();
+        }
     } catch (const std::exception&) {
-        return;
+        name.clear();
     }
-    if (name.empty()) return;
-    // A refused save keeps the list as it is; the reason has been shown.
-    if (SaveCondition(schemeProperties_, name, replace)) RefreshConditionList();
+    // A refused save has shown its reason.
+    if (!name.empty()) SaveCondition(schemeProperties_, name, replace);
+    // Whatever happened, the list shows what the server holds now.
+    RefreshConditionList();
 }
 
 }  // namespace qvn

@@ -111,23 +111,53 @@ std::optional<DateRule> ParseDateRule(const std::string& text)
     return rule;
 }
 
-Variant BuildDateRuleArray(const std::vector<std::string>& rules, const Variant& captions)
+namespace {
+
+struct PlacedRule {
+    std::optional<DateRule> Rule;  // nullopt when the text is malformed
+    std::optional<int> Position;   // nullopt when its condition has no position left
+};
+
+// Each rule with the position of its condition: the k-th rule of a name takes
+// the k-th position of that name, and a rule takes its position even when it
+// is malformed, so that the rules after it keep theirs.
+std::vector<PlacedRule> PlaceRules(const std::vector<std::string>& rules, const Variant& captions)
 {
     const auto positions = PositionsByName(captions);
     std::map<std::string, size_t> taken;
-    std::vector<Variant> packed{Variant(0)};
+    std::vector<PlacedRule> placed;
+    placed.reserve(rules.size());
     for (const std::string& text : rules) {
-        // A rule takes its position even when it is malformed, so that the
-        // rules after it keep theirs.
         const std::string name = GetField(text, kFieldSep, 2);
         const auto found = positions.find(name);
         const size_t k = taken[name]++;
-        const auto rule = ParseDateRule(text);
-        if (!rule || found == positions.end() || k >= found->second.size()) continue;
-        packed.emplace_back(PackDateRule(*rule) + kFieldSep + IntToStr(found->second[k]));
+        PlacedRule p{ParseDateRule(text), std::nullopt};
+        if (found != positions.end() && k < found->second.size()) p.Position = found->second[k];
+        placed.push_back(std::move(p));
     }
+    return placed;
+}
+
+}  // namespace
+
+Variant BuildDateRuleArray(const std::vector<std::string>& rules, const Variant& captions)
+{
+    std::vector<Variant> packed{Variant(0)};
+    for (const PlacedRule& p : PlaceRules(rules, captions))
+        if (p.Rule && p.Position) packed.emplace_back(PackDateRule(*p.Rule) + kFieldSep + IntToStr(*p.Position));
     packed[0] = Variant(static_cast<int>(packed.size()) - 1);
     return VarArrayOf(std::move(packed));
+}
+
+std::optional<size_t> FirstUnplacedActiveRule(const std::vector<std::string>& rules, const Variant& captions)
+{
+    const std::vector<PlacedRule> placed = PlaceRules(rules, captions);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const PlacedRule& p = placed[i];
+        if (!p.Rule || p.Position) continue;
+        if (p.Rule->From.Active || (p.Rule->Range && p.Rule->To.Active)) return i;
+    }
+    return std::nullopt;
 }
 
 }  // namespace qvn

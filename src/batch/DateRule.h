@@ -53,5 +53,9 @@ std::optional<DateRule> ParseDateRule(const std::string& text);
 // name takes the k-th position of that name. Rules that are malformed or
 // whose condition has no such position are left out, and n counts the rest.
 Variant BuildDateRuleArray(const std::vector<std::string>& rules, const Variant& captions);
+// The index of the first well-formed active rule that BuildDateRuleArray
+// would leave out for want of a position: a job sent without it would run
+// with dates that never move. Nullopt when every active rule has its place.
+std::optional<size_t> FirstUnplacedActiveRule(const std::vector<std::string>& rules, const Variant& captions);
 
 }  // namespace qvn

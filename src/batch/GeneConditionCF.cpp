@@ -205,13 +205,7 @@ void TfrmGeneCondition::btnOkClick(TObject*)
         return;
     }
     // The name is looked up as typed: the scheme is saved under it.
-    const std::optional<bool> exists = form_.SchemeNameExists(name);
-    if (!exists) {
-        // The reason is on the screen; the person may try again or cancel.
-        edConName->SetFocus();
-        return;
-    }
-    if (*exists) {
+    if (form_.SchemeNameExists(name)) {
         const std::string question =
             LangMsg("TfrmGeneCondition", "sReplaceProj", "此方案名已存在！是否将原来的方案替换为此方案?");
         if (ShowMessageDlg(question, mtConfirmation, mbOKCancel) != mrOk) {

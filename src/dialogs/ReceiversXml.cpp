@@ -32,12 +32,6 @@ void SetAttrUnlessEmpty(XmlElement element, std::string_view name, const AnsiStr
 
 }  // namespace
 
-std::string ReceiversXmlEncoding()
-{
-    const std::string name = XmlEncodingName(ProcessCodePage());
-    return name.empty() ? "GB2312" : name;
-}
-
 std::vector<Receiver> ReadReceiversXml(const AnsiString& xml)
 {
     const XmlDocument doc = LoadXmlText(xml);

@@ -1,4 +1,19 @@
 #pragma once
+
+#include <string>
+
+#include "platform/CodePage.h"
+
+namespace qvn {
+
+// The encoding every writer of a receivers XML declares (the default
+// receiver, the receivers dialog, the notice template): "Big5" under code
+// page 950, whose bytes the texts then are; "GB2312" under any other, as the
+// server has always read it (936 and 437 alike). Both editions write it.
+inline std::string ReceiversXmlEncoding() { return ProcessCodePage() == CP_BIG5 ? "Big5" : "GB2312"; }
+
+}  // namespace qvn
+
 #ifndef QVN_BASIC_EDITION
 // The receivers XML: the users a completion notice goes to, as the run
 // options keep it and send it with the job.
@@ -7,9 +22,8 @@
 //   Mail=".." Type="1" Msg="YNN"/><R2 .../></Root>
 //
 // or the single letter "N" when there is nobody to notify. Texts are in the
-// process code page and the declaration names it: GB2312 (read as code page
-// 936, the GBK text the system's writers put under it), Big5 under code page
-// 950.
+// process code page; the declaration is ReceiversXmlEncoding(). Reading
+// decodes the bytes by the process code page whatever the declaration says.
 //
 // Receivers are numbered R1, R2, ... without gaps, and every R<digits>
 // element is read back in document order, whatever its number: a receiver
@@ -39,9 +53,6 @@ std::vector<Receiver> ReadReceiversXml(const AnsiString& xml);
 // The receivers that have an ID; Mob, Mail and Type only when not empty.
 // "N" when no receiver has an ID.
 AnsiString WriteReceiversXml(const std::vector<Receiver>& receivers);
-
-// The encoding the declaration names for the process code page.
-std::string ReceiversXmlEncoding();
 
 }  // namespace qvn
 

@@ -116,6 +116,9 @@ public:
     // one without a data restriction, is refused: the reason is recorded, the
     // rights stay denied, and the answer is false, so the form refuses to run.
     bool ApplyPower(const Variant& answer);
+    // A start that is refused says why before the form goes: the latest
+    // recorded reason in an error box.
+    void ShowStartRefusal();
 
     bool RightsFlag7() const { return rightsFlag7_; }
     bool RightsFlag8() const { return rightsFlag8_; }
@@ -251,9 +254,10 @@ public:
     // The dynamic date rules of the date fields, filled by the save dialog.
     TStringList* SchemeDateRules() const { return schemeDateRules_.get(); }
     // Whether the user has a scheme of this name for this program (the
-    // validator's check "GENES" "01"); nullopt, the reason shown, when the
-    // validator cannot tell, so a failed check never passes for a new name.
-    std::optional<bool> SchemeNameExists(const std::string& name);
+    // validator's check "GENES" "01"). False when the validator cannot tell
+    // (the reason recorded): the save then goes on as a new name, and the
+    // server itself refuses a name it already holds unless told to replace it.
+    bool SchemeNameExists(const std::string& name);
     // The name the server keeps for an item of the scheme list.
     const std::string* StoredSchemeName(const TListItem* item) const;
 
@@ -270,7 +274,8 @@ public:
     bool ShowHelp();
     void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
     void FormKeyPress(TObject* sender, char& key);
-    void pgOptionChange(TObject* sender);
+    // Focuses the first enabled control of the new page; the options form adds the first run.
+    virtual void pgOptionChange(TObject* sender);
     void pgOptionChanging(TObject* sender, bool& allowChange);
     void tsOption2Show(TObject* sender);
     void btnOkClick(TObject* sender);

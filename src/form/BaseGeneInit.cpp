@@ -101,8 +101,15 @@ bool TfrmBaseGene::InitForm(const Variant& params)
         return true;
     } catch (const std::exception& e) {
         RecordFreeText(e.what());
+        ShowStartRefusal();
         return false;
     }
+}
+
+void TfrmBaseGene::ShowStartRefusal()
+{
+    const std::string reason = history_.LastText();
+    if (!reason.empty()) ShowDialog(reason, mtError, {mbOK});
 }
 
 void TfrmBaseGene::ResetForInit()

@@ -123,6 +123,9 @@ void TfrmBaseGene::LookupIntoPanel(TWinControl* control, const std::string& tabl
         return;
     }
     const bool intoList = control == panel->ItemList();
+    // Only the parts that take a value ask the service: a pick for the panel's check box or buttons
+    // would open the picker and be thrown away.
+    if (!intoList && control != panel->BeginEdit() && control != panel->EndEdit()) return;
     Variant answer;
     RequestF2Data(table, keyKind, params, currentText, intoList, answer);
     if (!HasValue(answer)) return;
@@ -141,7 +144,6 @@ void TfrmBaseGene::LookupIntoPanel(TWinControl* control, const std::string& tabl
             if (panel->UseDiscard() || IsRow(answer[i])) addRow(answer[i]);
         return;
     }
-    if (control != panel->BeginEdit() && control != panel->EndEdit()) return;
     const Variant& row = IsListOfRows(answer) ? answer[answer.LowBound()] : answer;
     if (IsRow(row) && row.HighBound() < row.LowBound()) return;  // an empty row picked nothing
     std::string text;

@@ -68,6 +68,8 @@ std::string TfrmBaseGene::GetMessageText(const std::string& type, const std::str
         } catch (const std::exception&) {
             text = fallback;
         }
+        // A Null or empty answer would show an empty dialog that names nothing.
+        if (text.empty()) text = fallback;
     }
     try {
         return QvConverter()->DataToUI(Variant(text)).ToString();

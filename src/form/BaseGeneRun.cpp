@@ -80,7 +80,8 @@ void TfrmBaseGene::ApplyRunParams(const Variant& params)
     }
     if (!Converted()) {
         ConvertForm();
-        if (GetSystemCodePage() == "950") captionBase_ = QvConverter()->GBToBig5(captionBase_);
+        // The caption base came through DataToUI when the program master was read: it is already in
+        // the interface's code page and is not converted again.
         if (!IsLibraryBuild()) captionBase_ += LangMsg(kLangClass, "sExeVer", "[您现在运行的是Exe版本!]");
         SetCaption(captionBase_ + "[" + companyName_ + "]");
     }

@@ -165,15 +165,15 @@ bool TfrmBaseGene::SaveCondition(const std::string& props, const std::string& na
     }
 }
 
-std::optional<bool> TfrmBaseGene::SchemeNameExists(const std::string& name)
+bool TfrmBaseGene::SchemeNameExists(const std::string& name)
 {
     try {
         Variant result;
         return AskValidator("GENES", "01", VarArrayOf({Variant(name), Variant(userID_), Variant(programID_)}), result,
                             false);
     } catch (const std::exception& e) {
-        ShowSchemeError(e.what());
-        return std::nullopt;
+        RecordFreeText(e.what());
+        return false;
     }
 }
 
@@ -203,19 +203,17 @@ void TfrmBaseGene::btnOpenClick(TObject*)
 
 bool TfrmBaseGene::LoadCondition(const std::string& props, const std::string& values)
 {
-    bool allApplied = true;
     TSchemeLineReader lines(values);
     std::string line;
     for (const TSchemeEntry& entry : SchemeEntries(props)) {
-        // Every entry takes its line, so a skipped one never shifts the rest.
-        if (!lines.Next(line)) {
-            allApplied = false;
-            continue;
-        }
+        // Every entry takes its line, so a skipped one never shifts the rest; an entry past the
+        // last line takes an empty one.
+        if (!lines.Next(line)) line.clear();
         if (!entry.Valid) continue;
-        if (!ApplySchemeEntry(entry.Component, entry.Property, line)) allApplied = false;
+        // The first value that cannot be applied ends the restore: what follows stays as it was.
+        if (!ApplySchemeEntry(entry.Component, entry.Property, line)) return false;
     }
-    return allApplied;
+    return true;
 }
 
 bool TfrmBaseGene::ApplySchemeEntry(const std::string& name, const std::string& property, const std::string& line)

@@ -50,6 +50,11 @@ bool RightGranted(const std::string& rights, size_t position)
     return rights.size() >= position && rights[position - 1] != 'N';
 }
 
+// An element of a server answer as text; one that is no text (Null, an array,
+// an object) counts as empty.
+std::string TextOrEmpty(const Variant& v) { return v.IsText() ? v.ToString() : std::string(); }
+WideString WideTextOrEmpty(const Variant& v) { return v.IsText() ? v.ToWideString() : WideString(); }
+
 }  // namespace
 
 std::string TfrmBaseGene::ReceivedText(const Variant& value) const
@@ -187,13 +192,13 @@ bool TfrmBaseGene::ApplyPower(const Variant& answer)
     try {
         if (!answer.IsArray() || answer.DimCount() != 1 || answer.LowBound() > 1 || answer.HighBound() < 5)
             throw Exception("The rights answer of the application server is not readable");
-        if (!answer[1].IsText() || !answer[4].IsText() || answer[4].ToString().empty() || !answer[5].IsArray())
-            throw Exception("The rights answer of the application server holds no data restriction");
-        std::string rest = answer[1].ToString(), field, rights;
+        // A user without a data restriction has an empty one (no name, no items): the restriction is
+        // only passed on to the services, which apply the user's own from the server's tables.
+        std::string rest = TextOrEmpty(answer[1]), field, rights;
         for (int i = 1; i <= 4; ++i) CutField(rest, ",", i == 4 ? rights : field);
         rightsFlag7_ = RightGranted(rights, 7);
         rightsFlag8_ = RightGranted(rights, 8);
-        dataLimit_ = PackVarArrayText(answer[4].ToWideString(), answer[5]);
+        dataLimit_ = PackVarArrayText(WideTextOrEmpty(answer[4]), answer[5]);
         AfterLoadPower();
         return true;
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@ void TMessageHistory::AddCode(std::string_view code)
 
 void TMessageHistory::AddText(const std::string& text)
 {
+    lastText_ = text;
     if (inRun_ && seenRunTexts_.insert(text).second) {
         runTexts_ += text;
         runTexts_ += kEntrySep;
@@ -23,6 +24,7 @@ void TMessageHistory::Clear()
 {
     codes_.clear();
     texts_.clear();
+    lastText_.clear();
     seenTexts_.clear();
 }
 

@@ -16,6 +16,8 @@ public:
 
     const std::string& Codes() const { return codes_; }
     const std::string& Texts() const { return texts_; }
+    // The latest text added, whether or not it joined the history.
+    const std::string& LastText() const { return lastText_; }
     bool Empty() const { return codes_.empty() && texts_.empty(); }
 
     void AddCode(std::string_view code);
@@ -34,6 +36,7 @@ public:
 private:
     std::string codes_;
     std::string texts_;
+    std::string lastText_;
     std::unordered_set<std::string> seenTexts_;
     bool inRun_ = false;
     std::string runTexts_;

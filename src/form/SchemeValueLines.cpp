@@ -132,9 +132,7 @@ void ApplyPanelLine(TSelectPanel& panel, const std::string& line, const TSchemeD
         panel.EndEdit()->SetText(end);
         return;
     }
-    const auto& names = SelectStyleNames();
-    if (std::find(names.begin(), names.end(), style) == names.end())
-        throw EConvertError("'" + style + "' is no selection panel value");
+    // A kind the panel does not know leaves it as it is.
     panel.SetPanelValue(line);
 }
 

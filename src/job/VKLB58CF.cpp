@@ -122,6 +122,7 @@ bool TfrmVKLB58::InitForm(const Variant& params)
         return true;
     } catch (const std::exception& e) {
         RecordFreeText(e.what());
+        ShowStartRefusal();
         return false;
     }
 }

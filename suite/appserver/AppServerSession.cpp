@@ -336,7 +336,9 @@ Variant TAppServerSession::GetLookupRows(const TCallArguments& a)
 {
     a.ExpectCount(3);
     RequireCompanyDB(a, a.Text(2, "the company database"));
-    return LookupRows(Db(), TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")));
+    // The logged-in user's own restriction, read afresh: what a client says it is counts for nothing.
+    return LookupRows(Db(), TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")),
+                      TUserDataLimit::Read(Db(), user_.User));
 }
 
 Variant TAppServerSession::GetMessage(const TCallArguments& a)

@@ -109,7 +109,7 @@ std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, co
     return RowArray(rows);
 }
 
-Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind)
+Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind, const TUserDataLimit& limit)
 {
     const TMasterQuery& query = QueryOf(table, lookupKind);
     if (!query.Lookup) RaiseUnknown(table, lookupKind);
@@ -117,7 +117,7 @@ Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& loo
     Variant list = VarArrayCreate(0, rows.RecordCount() - 1);
     int index = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) list[index++] = RowArray(rows);
-    return list;
+    return limit.Filter(table, list);
 }
 
 AnsiString MessageText(TDatabase& db, const AnsiString& type, const AnsiString& code, const AnsiString& codePage)
@@ -136,23 +136,9 @@ Variant UserPower(TDatabase& db, const std::string& company, const std::string& 
     rights.First();
     // No row: no right is granted.
     const AnsiString granted = rights.Eof() ? AnsiString("NNNNNNNN") : rights.FieldAsString("MR003");
-    TRowSet limit = db.Query("SELECT MA004, MA005 FROM ADMMA WHERE MA001 = :USER", {{"USER", Variant(user)}});
-    limit.First();
-    AnsiString limitName;
-    std::vector<AnsiString> items;
-    if (!limit.Eof()) {
-        limitName = limit.FieldAsString("MA004");
-        const AnsiString packed = limit.FieldAsString("MA005");
-        for (size_t start = 0; !packed.empty() && start <= packed.size();) {
-            const size_t comma = std::min(packed.find(',', start), packed.size());
-            items.push_back(packed.substr(start, comma - start));
-            start = comma + 1;
-        }
-    }
-    // The forms refuse an answer without a restriction name (a malformed answer
-    // must never pass for an unrestricted user), so a user without one is
-    // named unrestricted explicitly.
-    if (limitName.empty()) limitName = kUnrestrictedData;
+    const TUserDataLimit limit = TUserDataLimit::Read(db, user);
+    const AnsiString& limitName = limit.Table();
+    const std::vector<AnsiString>& items = limit.Keys();
     Variant limitItems = VarArrayCreate(0, static_cast<int>(items.size()));
     limitItems[0] = Variant(static_cast<int>(items.size()));
     for (size_t i = 0; i < items.size(); ++i) limitItems[static_cast<int>(i) + 1] = Variant(items[i]);

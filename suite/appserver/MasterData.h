@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "UserDataLimit.h"
 #include "db/Database.h"
 #include "platform/Variant.h"
 
@@ -28,20 +29,18 @@ int CheckUserKey(const AnsiString& table, const AnsiString& keyKind);
 std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, const AnsiString& keyKind,
                                       const std::vector<AnsiString>& keys);
 
-// Every row of a lookup (table, lookup kind), each a one-dimensional array
-// from 0, as a one-dimensional array from 0. Raises EOleError for an unknown lookup.
-Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind);
+// Every row of a lookup (table, lookup kind) the user's restriction lets the
+// user see, each a one-dimensional array from 0, as a one-dimensional array
+// from 0. Raises EOleError for an unknown lookup.
+Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind, const TUserDataLimit& limit);
 
 // The text of a message in code page "437" (English) or else 936; "" when
 // there is no such message.
 AnsiString MessageText(TDatabase& db, const AnsiString& type, const AnsiString& code, const AnsiString& codePage);
 
-// The data restriction name of a user whose data is not restricted (ADMMA
-// MA004 empty).
-inline constexpr const char* kUnrestrictedData = "ALL";
-
 // The rights answer of a user for a program: [user, "company,user,program,
-// rights,,", "", "", data restriction name, [count, items...]].
+// rights,,", "", "", data restriction name, [count, items...]]; a user
+// without a restriction has the empty name and no items.
 Variant UserPower(TDatabase& db, const std::string& company, const std::string& user, const AnsiString& program);
 
 }  // namespace qvn

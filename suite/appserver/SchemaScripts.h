@@ -1,5 +1,6 @@
 #pragma once
-// The schema scripts of the suite's system tables, one per kind of database.
+// The schema scripts of the suite's system tables, one per kind of database,
+// and of the message center's tables, the same for both kinds.
 
 #include <string_view>
 
@@ -8,5 +9,9 @@
 namespace qvn {
 
 std::string_view SystemTablesScript(TDbKind kind);
+// ADMTC and ADMTD, in the database the server names as ResultConnectString.
+std::string_view NoticeTablesScript();
+// TMCMC and TMCMD, in a company database.
+std::string_view MessageCenterTablesScript();
 
 }  // namespace qvn

@@ -127,7 +127,36 @@ int64_t SeedSampleScheme(TDatabase& db, const TSeedOptions& o)
     return 1;
 }
 
+// The payable job's completion notice: its title and text, to the sample user
+// by system message.
+int64_t SeedCompletionNotice(TDatabase& db, const TSeedOptions& o)
+{
+    const auto utf8 = [](const char8_t* text) { return std::string(reinterpret_cast<const char*>(text)); };
+    const std::string definition = "<MD007><Receiver><R1 ID=\"" + o.User +
+                                   "\" Name=\"\" Type=\"1\" Msg=\"YNN\"/></Receiver><Title Value=\"" +
+                                   utf8(u8"应付账款批次处理完毕") + "\"/></MD007>||[**********]" +
+                                   utf8(u8"应付账款余额已重算") + "||";
+    int64_t added = InsertOnce(db, "INSERT INTO TMCMC (MC001, MC002, MC003, MC005) VALUES ('M', 'VKLB58', :NAME, 'VKLB58')",
+                               {{"NAME", Variant(u8"应付账款批次作业")}});
+    added += InsertOnce(db, "INSERT INTO TMCMD (MD001, MD002, MD003, MD004, MD007) VALUES ('M', 'VKLB58', '1', '6', :T)",
+                        {{"T", Variant(WideString::FromUtf8(definition))}});
+    return added;
+}
+
 }  // namespace
+
+std::vector<TSuiteStep> NoticeDatabaseSteps()
+{
+    return {SchemaStep("notice tables", [](TDatabase& db) { db.ExecuteScript(NoticeTablesScript()); })};
+}
+
+std::vector<TSuiteStep> MessageCenterSteps(const TSeedOptions& options)
+{
+    return {
+        SchemaStep("message-center tables", [](TDatabase& db) { db.ExecuteScript(MessageCenterTablesScript()); }),
+        {"completion notice", [options](TDatabase& db) { return SeedCompletionNotice(db, options); }},
+    };
+}
 
 TSchemeRecord SamplePayableScheme()
 {

@@ -49,6 +49,13 @@ std::vector<TSuiteStep> SuiteSchemaSteps();
 // condition scheme of the payable job.
 std::vector<TSuiteStep> SuiteSeedSteps(const TSeedOptions& options);
 
+// The message center of an installation. The notice tables go into the
+// database the server names for notices (its ResultConnectString); the
+// definitions into the company database the notice writer reads them from,
+// with the completion notice of the payable job to the sample user.
+std::vector<TSuiteStep> NoticeDatabaseSteps();
+std::vector<TSuiteStep> MessageCenterSteps(const TSeedOptions& options);
+
 // Runs the steps in order, each in a transaction of its own; what each
 // changed. Raises the failing step's error, prefixed with its name.
 std::vector<TSuiteStepOutcome> RunSuiteSteps(TDatabase& db, const std::vector<TSuiteStep>& steps);

@@ -260,6 +260,19 @@ int64_t TJobStore::FailAbandonedDirectRuns(int64_t now)
     return changed;
 }
 
+int64_t TJobStore::FailUnreportedDirectJobs(int64_t registeredBefore, int64_t now)
+{
+    TTransaction t(db_);
+    const int64_t changed = db_.Execute(
+        "UPDATE QVJOB SET STATE = 'F', ENDED = :NOW, RESULTTEXT = :TEXT WHERE DIRECT = 1 AND STATE = 'G' AND "
+        "SUBMITTED < :BEFORE",
+        {{"NOW", Variant(now)},
+         {"BEFORE", Variant(registeredBefore)},
+         {"TEXT", Variant("no report from the client: the run failed or was interrupted")}});
+    t.Commit();
+    return changed;
+}
+
 bool TJobStore::Report(int64_t jobNo, const std::string& statusText, int64_t at)
 {
     TTransaction t(db_);

@@ -80,6 +80,10 @@ public:
                 const std::optional<TNextRun>& next);
     // Direct jobs whose server stopped during their run fail.
     int64_t FailAbandonedDirectRuns(int64_t now);
+    // Direct jobs registered before `registeredBefore` that neither ran on the
+    // server nor were reported fail: a client reports only a run that
+    // succeeded, so the run failed or was interrupted.
+    int64_t FailUnreportedDirectJobs(int64_t registeredBefore, int64_t now);
     // The client's report of a direct run.
     bool Report(int64_t jobNo, const std::string& statusText, int64_t at);
 

@@ -77,7 +77,11 @@ bool TJobWorker::RunOnce()
     const int64_t now = setup_.Clock();
     const auto claimed = Claim(now);
     if (!claimed) {
-        if (MayTakeOver(now)) Store().FailAbandonedDirectRuns(now);
+        if (MayTakeOver(now)) {
+            Store().FailAbandonedDirectRuns(now);
+            // A direct job's client has as long as a run may last (and a lease span more) to report it.
+            Store().FailUnreportedDirectJobs(now - setup_.RunLimitMs - setup_.LeaseMs, now);
+        }
         return false;
     }
     keeper_->Hold(*claimed, now + setup_.LeaseMs);

@@ -3,7 +3,6 @@
 #include <exception>
 #include <vector>
 
-#include "DataLimit.h"
 #include "InputDayWindow.h"
 #include "LookupWindow.h"
 #include "platform/AsciiText.h"
@@ -73,7 +72,9 @@ Variant TF2WindowService::F2GetData(std::span<Variant> args)
     const Variant rows = Link().Call("GetLookupRows", lookup);
     TLookupWindowRequest window;
     window.Caption = request.Table;
-    window.Rows = TDataLimit::Parse(request.DataLimit).Filter(request.Table, RowsOf(rows));
+    // qvserver has applied the logged-in user's restriction from its own tables; the one the form
+    // sends along is not taken on trust.
+    window.Rows = RowsOf(rows);
     window.Multi = request.Multi;
     window.CurrentText = request.CurrentText;
     return ShowLookupWindow(window);

@@ -104,6 +104,22 @@ std::string ExistingPassword(const std::string& file)
     return password;
 }
 
+// The suite database is the notice database (the server names its own
+// database as ResultConnectString). A notice's definitions come from the
+// company database, which the notice writer reaches on SQLite as the file
+// named after it beside the notice database: that file holds the company's
+// message-center definitions. (It cannot be the suite database itself: one
+// file attached twice to one connection locks itself out of a write.)
+void SetUpMessageCenter(const TShellInstallation& target, const TSeedOptions& seed, TInstallationFiles& files)
+{
+    const std::string name = std::string(kCompanyDB) + ".db";
+    const std::string file = (fs::path(target.DatabaseFile()).parent_path() / name).string();
+    auto db = OpenDatabase("sqlite:" + file, TOpenMode::CreateIfMissing);
+    for (const TSuiteStepOutcome& step : RunSuiteSteps(*db, MessageCenterSteps(seed)))
+        if (step.Changes != 0)
+            files.Changed("data/" + name + ": " + step.Name + ": " + std::to_string(step.Changes) + " added or changed");
+}
+
 // The suite's own setup steps (schema, sample company, sample scheme) on the
 // database, and the company database's entry in the server configuration,
 // which names the database where the installation keeps it.
@@ -120,8 +136,10 @@ void SetUpDatabase(const TShellInstallation& installation, const TShellInstallat
     auto db = OpenDatabase(target.DatabaseConnection(), TOpenMode::CreateIfMissing);
     std::vector<TSuiteStepOutcome> steps = RunSuiteSteps(*db, SuiteSchemaSteps());
     for (TSuiteStepOutcome& step : RunSuiteSteps(*db, SuiteSeedSteps(seed))) steps.push_back(std::move(step));
+    for (TSuiteStepOutcome& step : RunSuiteSteps(*db, NoticeDatabaseSteps())) steps.push_back(std::move(step));
     for (const TSuiteStepOutcome& step : steps)
         if (step.Changes != 0) files.Changed("data/suite.db: " + step.Name + ": " + std::to_string(step.Changes) + " added or changed");
+    SetUpMessageCenter(target, seed, files);
     switch (RecordCompanyDatabase(target.ServerIni(), kCompanyDB, installation.DatabaseConnection())) {
     case TCompanyEntryChange::Added:
         files.Changed(std::string("server/ZentorS.ini: company database ") + kCompanyDB + " recorded");

@@ -159,10 +159,10 @@ TEST_P(AppServer, RightsSystemParametersChecksLookupsAndMessagesComeFromTheDatab
     EXPECT_EQ(power[5][2].ToString(), "S02");
     const Variant none = Call(*server, "GetPower", {Row({Variant("QVNDEMO"), Variant("ADMIN"), Variant("OTHER"), Variant("")})});
     EXPECT_EQ(none[1].ToString(), "QVN,ADMIN,OTHER,NNNNNNNN,,");
-    // A user without a restriction is named unrestricted: the forms refuse an answer without a name.
+    // A user without a restriction has the empty one: no name, no items.
     db_->Execute("UPDATE ADMMA SET MA004 = '', MA005 = ''");
     const Variant unrestricted = Call(*server, "GetPower", {Row({Variant("QVNDEMO"), Variant("ADMIN"), Variant("VKLB58"), Variant("")})});
-    EXPECT_EQ(unrestricted[4].ToString(), "ALL");
+    EXPECT_EQ(unrestricted[4], Variant(""));
     EXPECT_EQ(unrestricted[5][0].ToInt(), 0);
 
     const Variant parameters = Call(*server, "GetSysInfo", {Variant("QVN")});
@@ -208,6 +208,15 @@ TEST_P(AppServer, RightsSystemParametersChecksLookupsAndMessagesComeFromTheDatab
     const Variant receivers = Call(*server, "GetLookupRows", {Variant("QVNMA"), Variant("04"), Variant("QVNDEMO")});
     ASSERT_EQ(receivers.ArrayRef().ElementCount(), 3);
     EXPECT_EQ(receivers[1][3].ToString(), "zhangsan@example.com");
+    // A lookup shows the logged-in user the rows of the user's own restriction, read at each call.
+    db_->Execute("UPDATE ADMMA SET MA004 = 'qvnma', MA005 = 'U002,ADMIN' WHERE MA001 = 'ADMIN'");
+    const Variant restricted = Call(*server, "GetLookupRows", {Variant("QVNMA"), Variant("04"), Variant("QVNDEMO")});
+    ASSERT_EQ(restricted.ArrayRef().ElementCount(), 2);
+    EXPECT_EQ(restricted[0][0].ToString(), "ADMIN");
+    EXPECT_EQ(restricted[1][0].ToString(), "U002");
+    db_->Execute("UPDATE ADMMA SET MA004 = 'QVNMA', MA005 = 'NOBODY' WHERE MA001 = 'ADMIN'");
+    EXPECT_EQ(Call(*server, "GetLookupRows", {Variant("QVNMA"), Variant("04"), Variant("QVNDEMO")}).ArrayRef().ElementCount(), 0);
+    db_->Execute("UPDATE ADMMA SET MA004 = '', MA005 = ''");
 
     EXPECT_EQ(Call(*server, "GetMessage", {Variant("E"), Variant("000037")}).ToString(), "必填栏位不可空白!");
     EXPECT_EQ(Call(*server, "GetMessage", {Variant("e"), Variant("000037"), Variant("437")}).ToString(), "A required field is empty!");

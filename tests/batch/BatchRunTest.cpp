@@ -93,7 +93,7 @@ TEST_F(BatchFormTest, ARemoteRunRegistersRunsOnTheServerAndReportsItsMessages)
     EXPECT_TRUE(form->Enabled());
 }
 
-TEST_F(BatchFormTest, ARefusedRegistrationRunsNothingAndReportsNoStatus)
+TEST_F(BatchFormTest, ARefusedRegistrationRunsNothingAndReportsTheTicketError)
 {
     struct Case {
         const char* name;
@@ -119,14 +119,16 @@ TEST_F(BatchFormTest, ARefusedRegistrationRunsNothingAndReportsNoStatus)
         form->btnQuery->Click();
         EXPECT_THAT(form->MessageCodes(), HasSubstr("E;000013;queue full"));
         EXPECT_EQ(CallCount("ExecSvrDLL"), 0u);
-        EXPECT_EQ(CallCount("UpdateStatus1"), 0u);
+        const auto status = appServer->CallsTo("UpdateStatus1");
+        ASSERT_EQ(status.size(), 1u);
+        EXPECT_EQ(status[0].args.at(0).ToString(), "ERROR");
         EXPECT_EQ(form->ExitCode(), 0);
         EXPECT_EQ(form->noticeWrites, 0);
         FreeComponent(form);
     }
 }
 
-TEST_F(BatchFormTest, AFailedRunShowsTheReasonAndReportsItsStatus)
+TEST_F(BatchFormTest, AFailedRunShowsTheReasonAndReportsNoStatus)
 {
     appServer->Raise("ExecSvrDLL", "Period closed");
     auto* form = Started();
@@ -136,8 +138,7 @@ TEST_F(BatchFormTest, AFailedRunShowsTheReasonAndReportsItsStatus)
     EXPECT_EQ(form->ResultData().ToString(), kTicket);
     EXPECT_EQ(form->noticeWrites, 0);
     EXPECT_EQ(robot.Dialogs().size(), 1u);
-    EXPECT_EQ(LastStatusText(), "Period closed; ");
-    EXPECT_EQ(appServer->CallsTo("UpdateStatus1").back().args.at(0).ToString(), kTicket);
+    EXPECT_EQ(CallCount("UpdateStatus1"), 0u);
 }
 
 TEST_F(BatchFormTest, ALocalRunGoesThroughTheServerLibraryAndItsFailuresTakeTheFailurePath)
@@ -151,7 +152,7 @@ TEST_F(BatchFormTest, ALocalRunGoesThroughTheServerLibraryAndItsFailuresTakeTheF
     };
     const Case cases[] = {
         {"succeeds", nullptr, false, true, "12 balances; "},
-        {"the job raises", "Period closed", false, false, "Period closed; 12 balances; "},
+        {"the job raises", "Period closed", false, false, nullptr},
         {"no library", nullptr, true, false, nullptr},
     };
     for (const Case& c : cases) {
@@ -174,7 +175,7 @@ TEST_F(BatchFormTest, ALocalRunGoesThroughTheServerLibraryAndItsFailuresTakeTheF
         EXPECT_EQ(form->noticeWrites, c.succeeds ? 1 : 0);
         ASSERT_NE(robot.LastDialog(), nullptr);
         EXPECT_EQ(robot.LastDialog()->DlgType, c.succeeds ? mtInformation : mtError);
-        EXPECT_EQ(CallCount("UpdateStatus1"), 1u);
+        EXPECT_EQ(CallCount("UpdateStatus1"), c.succeeds ? 1u : 0u);
         if (c.status) {
             EXPECT_EQ(LastStatusText(), c.status);
         }

@@ -13,6 +13,7 @@
 #include "batch/BatchFormFixture.h"
 #include "db/DbFixture.h"
 #include "db/NoticeStatements.h"
+#include "dialogs/ReceiversXml.h"
 #include "log/AlertLog.h"
 #include "vcl/BitBtn.h"
 
@@ -134,6 +135,22 @@ TEST_P(CompletionNoticeTest, ARunWritesOneNoticePerCompletionTemplateOfTheProgra
     ExpectTheRunCompleted(2);
     EXPECT_EQ(NoticeCount(), 4);
     EXPECT_EQ(ConnectionStringRequests(), 1u);
+}
+
+// Under code page 950 the receiver list's bytes are Big5 and its declaration says so.
+TEST_P(CompletionNoticeTest, UnderBig5TheNoticesReceiversAreDeclaredBig5)
+{
+    ScopedProcessCodePage codePage(CP_BIG5);
+    const std::string name = "\xB1\x69\xA4\x54";
+    Define("1", "1", "6",
+           "<MD007><Receiver><R1 ID=\"DS\" Name=\"" + name + "\" Msg=\"YNN\"/></Receiver><Title Value=\"t\"/></MD007>||x");
+    Ran(company_);
+    EXPECT_EQ(NoticeLogLines(), std::vector<std::string>{});
+    TRowSet rows = Notices();
+    ASSERT_EQ(rows.RecordCount(), 1);
+    const std::string receivers = rows.FieldAsString("TC003");
+    EXPECT_EQ(receivers, "<?xml version=\"1.0\" encoding=\"Big5\"?><Root><R1 ID=\"DS\" Name=\"" + name + "\" Msg=\"YNN\"/></Root>");
+    EXPECT_EQ(ReadReceiversXml(receivers), (std::vector<Receiver>{{"DS", name, "", "", "", "YNN"}}));
 }
 
 // Whatever fails, the failure is written to the alert log and the run goes on

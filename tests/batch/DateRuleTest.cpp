@@ -102,5 +102,24 @@ TEST(DateRuleTest, TheRuleArrayNamesEachConditionsPosition)
         << "an element that is no pair";
 }
 
+TEST(DateRuleTest, AnActiveRuleWithoutAPositionIsFound)
+{
+    const Variant captions = Captions({"ed01", "sp02"});
+    const std::string placed = Fields({"1", "ed01", "Y", "-1", "1", "0", "0", "M"});
+    const std::string inactive = Fields({"1", "edGone", "N", "0", "0", "0", "0", "D"});
+    const std::string activeSingle = Fields({"1", "edGone", "Y", "-1", "1", "0", "0", "D"});
+    const std::string activeTo = Fields({"0", "spGone", "N", "0", "0", "0", "0", "Y", "0", "1", "1", "0", "D"});
+    const std::string malformed = Fields({"1", "edGone", "Y", "0"});
+    struct Case { std::vector<std::string> rules; std::optional<size_t> expected; const char* why; };
+    const Case cases[] = {
+        {{placed, inactive, malformed}, std::nullopt, "an inactive or malformed rule is no refusal"},
+        {{placed, inactive, activeSingle}, 2, "an active single date"},
+        {{activeTo, activeSingle}, 0, "a range whose to-date alone is active"},
+        {{placed, placed}, 1, "a second rule of a name with one position"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FirstUnplacedActiveRule(c.rules, captions), c.expected) << c.why;
+    EXPECT_EQ(FirstUnplacedActiveRule({placed}, Variant()), std::optional<size_t>(0)) << "no captions";
+}
+
 }  // namespace
 }  // namespace qvn

@@ -87,6 +87,65 @@ TEST_F(PeriodicPageTest, PeriodicModeShowsThePageAndForcesARunTime)
     EXPECT_TRUE(form->grpGenTime->Enabled());
 }
 
+TEST_F(PeriodicPageTest, TheSwitchFirstLeavesTheFocusedEditorAndHidesTheSingleRule)
+{
+    auto* form = StartedForm<TfrmPreviewOpt>();
+    form->Show();
+    robot.ProcessMessages();
+    std::vector<bool> pageShownAtExit;
+    form->ed02->OnExit =
+        TNotifyEvent::From([&](TObject*) { pageShownAtExit.push_back(form->tsPeriodOption->TabVisible()); });
+    robot.Focus(form->ed02);
+    ASSERT_TRUE(form->pnEdit->Visible());
+    ASSERT_TRUE(robot.Click(form->btnPeriod));
+    // The editor was left before the mode changed under it.
+    EXPECT_EQ(pageShownAtExit, std::vector<bool>{false});
+    EXPECT_TRUE(form->tsPeriodOption->TabVisible());
+    // Without date conditions no rule is shown.
+    EXPECT_FALSE(form->pnEdit->Visible());
+    EXPECT_FALSE(form->pnSp->Visible());
+}
+
+TEST_F(PeriodicPageTest, APageChangeShowsTheFirstRunOnTheSystemOptionsPage)
+{
+    struct Case {
+        const char* what;
+        std::function<void(TfrmPreviewOpt*)> setup;
+        const char* date;
+        const char* hour;
+        const char* minute;
+    };
+    const Case cases[] = {
+        {"every 2 weeks on Wednesday at 23:59 from Friday 2024/03/01",
+         [](TfrmPreviewOpt* f) {
+             f->rdoEveryWeek->SetChecked(true);
+             f->meWeek->SetText("2");
+             f->cboDayofWeek->SetItemIndex(3);
+             f->sePeriodHour->SetText("23");
+             f->sePeriodMin->SetText("59");
+         },
+         "2024/03/13", "23", "59"},
+        {"every 2 hours: today and now",
+         [](TfrmPreviewOpt* f) {
+             f->rbEveryHour->SetChecked(true);
+             f->edEveryHour->SetText("2");
+             f->sePeriodHour->SetText("23");
+         },
+         "2024/03/01", "09", "15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* form = PeriodicForm();
+        c.setup(form);
+        ASSERT_TRUE(form->pgOption->ChangePageByUser(form->tsOption2));
+        EXPECT_EQ(form->edDate->Text(), c.date);
+        EXPECT_EQ(form->edHour->Text(), c.hour);
+        EXPECT_EQ(form->edMin->Text(), c.minute);
+        FreeComponent(form);
+        robot.ProcessMessages();
+    }
+}
+
 // What the application server receives for each cycle style and range.
 TEST_F(PeriodicPageTest, TheServerReceivesTheWholeJobOfEachStyleAndRange)
 {
@@ -250,6 +309,42 @@ TEST_F(PeriodicPageTest, AJobWhoseDatesTheRulesCannotShiftIsNotSent)
     EXPECT_NE(form->MessageCodes().find("E;000030"), std::string::npos) << form->MessageCodes();
 }
 
+// A job form whose date range is a condition of the form but not of the job:
+// its captions name no "sp01".
+class TfrmUncaptionedDateOpt : public TfrmDatedOpt {
+public:
+    using TfrmDatedOpt::TfrmDatedOpt;
+
+protected:
+    bool GetParamCaptions(Variant& captions, int last) override
+    {
+        if (!TfrmDatedOpt::GetParamCaptions(captions, last)) return false;
+        captions[1] = VarArrayOf({Variant("供应商"), Variant("spSupplier")});
+        return true;
+    }
+};
+
+TEST_F(PeriodicPageTest, AnActiveRuleTheJobCannotCarryRefusesTheSubmissionNamingTheCondition)
+{
+    auto* form = StartedForm<TfrmUncaptionedDateOpt>();
+    form->Show();
+    robot.ProcessMessages();
+    form->sp01->SetCaption("单据日期");
+    form->edPrintDate->SetText("2024/03/01");
+    ASSERT_TRUE(robot.Click(form->btnPeriod));
+    ASSERT_EQ(form->cbocondition->Items()->Count(), 1);
+    // Inactive, the rule moves nothing and the job goes ("OK, stay": the form stays).
+    appServer->ClearCalls();
+    form->miOKNoExitClick(form->miOKNoExit);
+    EXPECT_TRUE(Received().IsArray()) << form->MessageTexts();
+    robot.Click(form->spChangeDate_E);
+    robot.ExpectErrorDialog();
+    EXPECT_TRUE(Submit(form).IsEmpty());
+    EXPECT_NE(form->MessageCodes().find("E;000030;" + form->cbocondition->Items()->Strings(0) + "; "),
+              std::string::npos)
+        << form->MessageCodes();
+}
+
 TEST_F(PeriodicPageTest, WhatCannotBeScheduledIsRefusedWithAMessage)
 {
     struct Case { const char* what; std::function<void(TfrmPreviewOpt*)> setup; const char* message; };
@@ -330,7 +425,7 @@ TEST_F(PeriodicPageTest, TheHourEditorTakesOnlyANumberWithOneDecimalPoint)
     }
 }
 
-TEST_F(PeriodicPageTest, ReopeningKeepsTheStyleAndTheChosenStartDate)
+TEST_F(PeriodicPageTest, ReopeningKeepsTheStyleAndStartsOnToday)
 {
     auto* form = PeriodicForm();
     robot.Click(form->rbEveryHour);
@@ -341,7 +436,7 @@ TEST_F(PeriodicPageTest, ReopeningKeepsTheStyleAndTheChosenStartDate)
     EXPECT_TRUE(form->pnEveryHour->Visible());
     EXPECT_FALSE(form->pnDay->Visible());
     EXPECT_EQ(form->RequiredFields().find("edEveryHour"), 0u) << form->RequiredFields();
-    EXPECT_EQ(form->meStartDate->Text(), "2024/04/01");
+    EXPECT_EQ(form->meStartDate->Text(), "2024/03/01");
     robot.Click(form->rdoEveryday);
     EXPECT_FALSE(form->pnEveryHour->Visible());
 }

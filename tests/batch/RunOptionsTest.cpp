@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/OptFormFixture.h"
+#include "platform/CodePage.h"
 #include "controls/BitCheckBox.h"
 #include "controls/GSpeedButton.h"
 #include "controls/QvMessages.h"
@@ -39,6 +40,8 @@ TEST_F(RunOptionsTest, AFormWithoutRightsDoesNotStart)
     for (const Variant& answer : refused) {
         appServer->Answer("GetPower", answer);
         auto* form = NewProgramForm<TfrmTestOpt>();
+        // The reason is shown before the form goes, not only recorded.
+        robot.ExpectErrorDialog("The rights answer of the application server is not readable");
         EXPECT_FALSE(form->InitForm(HostArray())) << VarDebugText(answer);
         EXPECT_NE(form->MessageCodes().find("E;-1"), std::string::npos) << form->MessageCodes();
         FreeComponent(form);
@@ -46,7 +49,9 @@ TEST_F(RunOptionsTest, AFormWithoutRightsDoesNotStart)
     }
     appServer->Raise("GetPower", "connection lost");
     auto* form = NewProgramForm<TfrmTestOpt>();
+    robot.ExpectErrorDialog();
     EXPECT_FALSE(form->InitForm(HostArray()));
+    EXPECT_NE(robot.LastDialog()->Text.find("connection lost"), std::string::npos) << robot.LastDialog()->Text;
     EXPECT_NE(form->MessageTexts().find("connection lost"), std::string::npos) << form->MessageTexts();
     FreeComponent(form);
     robot.ProcessMessages();
@@ -107,6 +112,21 @@ TEST_F(RunOptionsTest, ANoticeGoesToTheUserUnlessOtherReceiversWereChosen)
     EXPECT_FALSE(form->btnNotify->Enabled());
     EXPECT_TRUE(robot.Click(form->chkNotify));
     EXPECT_EQ(form->NotifyXml(), "<Root><R1 ID=\"U2\"/></Root>");
+}
+
+TEST_F(RunOptionsTest, TheDefaultReceiverIsDeclaredInTheCodePagesEncoding)
+{
+    for (const auto& [codePage, encoding] : {std::pair{CP_GBK, "GB2312"}, std::pair{437, "GB2312"}, std::pair{CP_BIG5, "Big5"}}) {
+        SCOPED_TRACE(codePage);
+        ScopedProcessCodePage processCodePage(codePage);
+        auto* form = Started();
+        form->Show();
+        form->pgOption->SetActivePage(form->tsOption2);
+        EXPECT_TRUE(robot.Click(form->chkNotify));
+        EXPECT_EQ(form->NotifyXml(), std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+                                         "\"?><Root><R1 ID=\"ADMIN\" Name=\"\" Type=\"5\" Msg=\"YNN\"/></Root>");
+        FreeComponent(form);
+    }
 }
 
 TEST_F(RunOptionsTest, TheNoticeItemIsTheReceiversOnlyWhileTicked)

@@ -121,7 +121,8 @@ TEST_F(SchemeDialogTest, OkChecksTheNameBeforeClosing)
         {"new, kept as typed", "  月结", false, false, mrNone, true, false, nullptr},
         {"existing, replaced", "月结", true, false, mrOk, true, true, nullptr},
         {"existing, kept", "月结", true, false, mrCancel, false, false, nullptr},
-        {"validator down", "月结", false, true, mrNone, false, false, "validator down"},
+        // The save goes on as a new name; the server refuses a name it holds (below).
+        {"validator down", "月结", false, true, mrNone, true, false, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,6 +205,43 @@ TEST_F(SchemeDialogTest, TheSaveButtonSavesUnderTheNameWithTheRulesEdited)
     form->btnInsertClick(form->btnInsert);
     EXPECT_EQ(reopened, Inactive("ed02", false));
     EXPECT_EQ(schemes.Records().size(), records);
+}
+
+TEST_F(SchemeDialogTest, AnUnreachableValidatorLeavesTheDuplicateToTheServer)
+{
+    struct Case {
+        const char* what;
+        bool exists;
+        bool refused;  // else the form's values are stored
+    };
+    const Case cases[] = {
+        {"a new name is saved", false, false},
+        {"a name the server holds is refused, not replaced", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        schemes = SchemeStore();
+        schemes.ServeOn(*appServer);
+        if (c.exists) schemes.Put({"月结", "ed02.text;", "old\r\n", "ADMIN", "VKLB58", "20240301"});
+        validator->Raise("CheckValue", "validator down");
+        auto* form = DatedForm();
+        form->realSchemeDialog = true;
+        form->ed02->SetText("A-01");
+        Script([&](TfrmGeneCondition& dialog) { NameAndConfirm(dialog, "月结"); });
+        const size_t loads = appServer->CallsTo("LoadTable").size();
+        if (c.refused) robot.ExpectErrorDialog();
+        form->btnInsertClick(form->btnInsert);
+        const SchemeRecord* record = schemes.Find("月结", "ADMIN", "VKLB58");
+        ASSERT_NE(record, nullptr);
+        if (c.refused)
+            EXPECT_EQ(record->Values, "old\r\n");
+        else
+            EXPECT_NE(record->Values.find("A-01\r\n"), std::string::npos) << record->Values;
+        EXPECT_EQ(appServer->CallsTo("LoadTable").size(), loads + 1);
+        EXPECT_NE(form->MessageTexts().find("validator down"), std::string::npos) << form->MessageTexts();
+        FreeComponent(form);
+        schemes.ServeChecksOn(*validator);
+    }
 }
 
 TEST_F(SchemeDialogTest, AJobWithoutDateConditionsStillSaves)

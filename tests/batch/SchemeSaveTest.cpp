@@ -34,7 +34,8 @@ TEST_F(SchemeSaveTest, TheDialogsAnswerDecidesWhatIsSaved)
         form->btnInsertClick(form->btnInsert);
         const SchemeRecord* record = schemes.Find("月结", "ADMIN", "VKLB58");
         ASSERT_EQ(record != nullptr, c.saved) << c.what;
-        EXPECT_EQ(Loads(), loads + (c.saved ? 1 : 0)) << c.what;
+        // The list is reloaded in every case, a cancel included.
+        EXPECT_EQ(Loads(), loads + 1) << c.what;
         if (record != nullptr) {
             EXPECT_EQ(record->Props, "sp01.style;ed02.text;");
         }
@@ -42,7 +43,7 @@ TEST_F(SchemeSaveTest, TheDialogsAnswerDecidesWhatIsSaved)
     }
 }
 
-TEST_F(SchemeSaveTest, ARefusedSaveKeepsTheList)
+TEST_F(SchemeSaveTest, ARefusedSaveShowsWhyAndReloadsTheList)
 {
     schemes.Refuse("InsertConTable", "disk full");
     auto* form = Started();
@@ -50,7 +51,7 @@ TEST_F(SchemeSaveTest, ARefusedSaveKeepsTheList)
     const size_t loads = Loads();
     robot.ExpectErrorDialog();
     form->btnInsertClick(form->btnInsert);
-    EXPECT_EQ(Loads(), loads);
+    EXPECT_EQ(Loads(), loads + 1);
     ASSERT_NE(robot.LastDialog(), nullptr);
     EXPECT_NE(robot.LastDialog()->Text.find("disk full"), std::string::npos) << robot.LastDialog()->Text;
 }

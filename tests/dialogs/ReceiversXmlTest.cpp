@@ -30,6 +30,26 @@ TEST_F(ReceiversXmlTest, WritesTheGoldenBytes)
               (std::vector<Receiver>{receivers[0], receivers[2], receivers[3]}));
 }
 
+// One declaration rule for every writer: Big5 names the Big5 bytes under 950,
+// GB2312 is what the server has always read under 936 and 437.
+TEST(ReceiversXmlEncodingTest, TheDeclarationFollowsTheCodePage)
+{
+    const struct {
+        int codePage;
+        const char* encoding;
+        const char* name;  // a name in that code page's bytes
+    } cases[] = {{CP_GBK, "GB2312", "\xD5\xC5\xC8\xFD"}, {437, "GB2312", "Smith"}, {CP_BIG5, "Big5", "\xB1\x69\xA4\x54"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        test::ScopedProcessCodePage codePage(c.codePage);
+        EXPECT_EQ(ReceiversXmlEncoding(), c.encoding);
+        const AnsiString xml = WriteReceiversXml({{"u01", c.name, "", "", "1", "YNN"}});
+        EXPECT_EQ(xml, std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding + "\"?><Root><R1 ID=\"u01\" Name=\"" +
+                           c.name + "\" Type=\"1\" Msg=\"YNN\"/></Root>");
+        EXPECT_EQ(ReadReceiversXml(xml), (std::vector<Receiver>{{"u01", c.name, "", "", "1", "YNN"}}));
+    }
+}
+
 // A control character XML cannot carry would make the whole list unreadable:
 // it is left out, and tabs and line breaks survive as references.
 TEST_F(ReceiversXmlTest, ControlCharactersCannotSpoilTheList)

@@ -218,22 +218,27 @@ struct BadRecordCase {
     const char* what;
     const char* props;
     const char* values;
-    bool reported;  // "R;200235" shown
+    const char* ed01;  // what ed01 shows afterwards ("before" when the restore stopped ahead of it)
+    bool reported;     // "R;200235" shown
 };
 
-TEST_F(SchemeFormTest, BadRecordsLoseNoValueAndAreReported)
+TEST_F(SchemeFormTest, ARestoreStopsAtTheFirstValueThatCannotBeApplied)
 {
     const BadRecordCase cases[] = {
-        {"unknown control keeps the lines aligned", "gone.text;ed01.text;", "x\r\nabc\r\n", false},
-        {"malformed entries", "ed01;.text;;ed01.text;", "a\r\nb\r\nc\r\nabc\r\n", false},
-        {"no line ending on the last line", "ed01.text;", "abc", false},
-        {"number that is none", "cbo03.itemindex;ed01.text;", "two\r\nabc\r\n", true},
-        {"unknown enumeration name", "chk04.checked;ed01.text;", "Maybe\r\nabc\r\n", true},
-        {"unreadable panel value", "sp02.style;ed01.text;", "sp_Nothing\x03" "a\r\nabc\r\n", true},
-        {"no date in a date field", "edDate.text;ed01.text;", "2024013\r\nabc\r\n", true},
-        {"no year-month", "edYm.text;ed01.text;", "202413\r\nabc\r\n", true},
-        {"missing lines", "ed01.text;cbo03.itemindex;", "abc\r\n", true},
-        {"no values at all", "ed01.text;", "", true},
+        {"unknown control keeps the lines aligned", "gone.text;ed01.text;", "x\r\nabc\r\n", "abc", false},
+        {"malformed entries", "ed01;.text;;ed01.text;", "a\r\nb\r\nc\r\nabc\r\n", "abc", false},
+        {"no line ending on the last line", "ed01.text;", "abc", "abc", false},
+        {"an unknown panel kind does nothing", "sp02.style;ed01.text;", "sp_Nothing\x03" "a\r\nabc\r\n", "abc", false},
+        {"number that is none", "cbo03.itemindex;ed01.text;", "two\r\nabc\r\n", "before", true},
+        {"unknown enumeration name", "chk04.checked;ed01.text;", "Maybe\r\nabc\r\n", "before", true},
+        {"unknown choice of a panel", "sp02.style;ed01.text;", "sp_UserChoice\x03Maybe\r\nabc\r\n", "before", true},
+        {"no date in a date field", "edDate.text;ed01.text;", "2024013\r\nabc\r\n", "before", true},
+        {"no year-month", "edYm.text;ed01.text;", "202413\r\nabc\r\n", "before", true},
+        {"the first failure stops the rest", "ed01.text;cbo03.itemindex;chk04.checked;", "abc\r\nx\r\nFalse\r\n",
+         "abc", true},
+        {"a missing line is an empty line", "ed01.text;edDa.text;", "abc\r\n", "abc", false},
+        {"no values at all", "ed01.text;", "", "", false},
+        {"an empty line where a number belongs", "ed01.text;cbo03.itemindex;", "abc\r\n", "abc", true},
     };
     for (const BadRecordCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,18 +246,25 @@ TEST_F(SchemeFormTest, BadRecordsLoseNoValueAndAreReported)
         schemes.ServeOn(*appServer);
         PutScheme("bad", c.props, c.values);
         auto* form = SchemeForm();
+        form->ed01->SetText("before");
+        form->edDa->SetText("kept");
         form->cbo03->SetItemIndex(1);
         form->chk04->SetChecked(true);
         form->edDate->SetText("2023/12/01");
+        form->sp02->SetUserChoice(true);
+        form->sp02->BeginEdit()->SetText("A01");
         const size_t seen = robot.Dialogs().size();
         Open(form, "bad");
-        EXPECT_EQ(form->ed01->Text(), std::string(c.values).empty() ? "" : "abc");
-        // What could not be applied keeps its value.
+        EXPECT_EQ(form->ed01->Text(), c.ed01);
+        // What could not be applied, and everything after it, keeps its value.
         EXPECT_EQ(form->cbo03->ItemIndex(), 1);
         EXPECT_TRUE(form->chk04->Checked());
         EXPECT_EQ(form->edDate->Text(), "2023/12/01");
+        EXPECT_TRUE(form->sp02->UserChoice());
+        EXPECT_EQ(form->sp02->BeginEdit()->Text(), "A01");
         const bool shown = robot.Dialogs().size() > seen && robot.LastDialog()->Text == "text of R;200235";
         EXPECT_EQ(shown, c.reported);
+        EXPECT_EQ(form->edDa->Text(), std::string(c.props).find("edDa.text") != std::string::npos ? "" : "kept");
         form->Release();
         robot.ProcessMessages();
     }
@@ -365,15 +377,16 @@ TEST_F(SchemeFormTest, SaveOverwritesOnlyWhenAsked)
                                   result, false));
 }
 
-TEST_F(SchemeFormTest, ANameCheckThatFailsNeverPassesForANewName)
+TEST_F(SchemeFormTest, ANameCheckThatFailsAnswersNoSuchNameAndRecordsWhy)
 {
     PutScheme("a", "", "");
     auto* form = SchemeForm();
-    EXPECT_EQ(form->SchemeNameExists("a"), std::optional<bool>(true));
-    EXPECT_EQ(form->SchemeNameExists(" a"), std::optional<bool>(false));
+    EXPECT_TRUE(form->SchemeNameExists("a"));
+    EXPECT_FALSE(form->SchemeNameExists(" a"));
     validator->Raise("CheckValue", "validator down");
-    robot.ExpectErrorDialog(Boxed("validator down"));
-    EXPECT_EQ(form->SchemeNameExists("b"), std::nullopt);
+    EXPECT_FALSE(form->SchemeNameExists("a"));
+    EXPECT_TRUE(robot.Dialogs().empty());
+    EXPECT_NE(form->MessageTexts().find("validator down"), std::string::npos);
 }
 
 TEST_F(SchemeFormTest, SaveStopsWhenTheFocusedFieldFailsItsCheck)

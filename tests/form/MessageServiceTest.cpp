@@ -196,14 +196,18 @@ TEST_F(MessageServiceTest, DirectMessagesAnswerAndStayOutOfTheHistories)
 TEST_F(MessageServiceTest, TextsThatCannotBeFilledOrFetchedFallBack)
 {
     messages["E;000011"] = "count %s";
-    messages["E;000012"] = Variant::Null();
+    messages["W;000012"] = Variant::Null();
+    messages["E;000014"] = Variant("");
     auto* form = MakeForm();
     robot.ExpectErrorDialog();
     form->ShowMessageCode("E", "000011", {Variant(3)});  // an integer under %s
     EXPECT_EQ(robot.LastDialog()->Text, "count %s\r3;");
+    robot.ExpectErrorDialog("Can not Get Message\rType= E, ID= 000014 ");
+    form->ShowMessageString("E;000014");  // an empty answer shows the fallback, not an empty dialog
     form->SetSuppressDialogs(true);
     form->ShowMessageString("W;000012");
-    EXPECT_EQ(form->MessageTexts(), "text of W;000012; ");
+    EXPECT_EQ(form->MessageTexts(),
+              "Can not Get Message\rType= E, ID= 000014 ; Can not Get Message\rType= W, ID= 000012 ; ");
     manager->Raise("GetMessage", "server gone");
     form->ShowMessageString("W;000013");
     EXPECT_NE(form->MessageTexts().find("Can not Get Message\rType= W, ID= 000013 ; "), std::string::npos);

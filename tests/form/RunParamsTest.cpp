@@ -3,6 +3,8 @@
 #include "controls/OrinListView.h"
 #include "controls/OrinMaskEdit.h"
 #include "form/JobFormFixture.h"
+#include "platform/CodePage.h"
+#include "support/ProcessState.h"
 #include "vcl/Button.h"
 #include "vcl/ComboBox.h"
 #include "vcl/MaskEdit.h"
@@ -117,6 +119,26 @@ TEST_F(RunParamsTest, ValuesInOrderGoToTheForm)
     form->ApplyRunParams(RunParams(5, false, VarArrayOf({Variant("a"), Variant("b")})));
     EXPECT_EQ(form->applied, 2);
     EXPECT_EQ(form->log, std::vector<std::string>{"AutoRun 5"});
+}
+
+TEST_F(RunParamsTest, TheUnattendedPathConvertsTheCaptionOnceUnderBig5)
+{
+    // A Big5 interface over a GB database: the program's name arrives in GB and is brought to Big5
+    // once, when it is read; the run path must not convert it again.
+    ScopedProcessCodePage codePage(CP_BIG5);
+    install.WriteFile("client/ZentorC.ini", "[CodePage]\nUICodePage=950\nDBCodePage=936\n[Server Information]\n"
+                                            "ComputerName=10.0.0.5\nServerPort=211\n");
+    validator->WriteBack("CheckValue", 4, VarArrayOf({Variant("应付账款"), Variant(), Variant(), Variant(), Variant("Y")}));
+    auto* form = Form();
+    ASSERT_EQ(form->GetDataConversion(), 2);
+    const std::string big5Name = form->QvConverter()->GBToBig5("应付账款");
+    ASSERT_NE(big5Name, "应付账款");
+    form->ApplyRunParams(RunParams(0, true, ByName({{"sp01", VarArrayOf({Variant("\x04"), Variant(""), Variant("")})}})));
+    EXPECT_EQ(form->CaptionBase(), big5Name);
+    EXPECT_EQ(form->Caption(), big5Name + "[ACME]");
+    robot.ExpectErrorDialog();
+    form->ShowMessageString("E;000006");
+    EXPECT_EQ(robot.LastDialog()->Caption, big5Name + "[ACME]");
 }
 
 TEST_F(RunParamsTest, MalformedRunParametersChangeNothing)

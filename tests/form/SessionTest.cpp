@@ -242,18 +242,43 @@ TEST_F(SessionTest, RightsTextAndDataLimitFromThePowerAnswer)
     }
 }
 
-TEST_F(SessionTest, AMalformedPowerAnswerFailsClosed)
+TEST_F(SessionTest, AUserWithoutARestrictionHasAnEmptyOne)
 {
     const Variant good = VarArrayOf({Variant(), Variant("a,b,c,YYYYYYYY"), Variant(), Variant(), Variant("VENDOR"),
                                      VarArrayOf({Variant(0)})});
-    Variant noLimit = good;
-    noLimit[4] = Variant("");
-    Variant nullRights = good;
-    nullRights[1] = Variant::Null();
-    Variant noItems = good;
-    noItems[5] = Variant::Null();
-    const Variant answers[] = {Variant(), Variant("YYYY"), VarArrayOf({Variant("a,b,c,YYYYYYYY")}), noLimit,
-                               nullRights, noItems};
+    struct Case {
+        const char* what;
+        int index;
+        Variant value;
+        bool flag7;
+        const char* limit;
+    };
+    const Case cases[] = {
+        {"an empty name", 4, Variant(""), true, "\x03" "0\x03"},
+        {"a Null name", 4, Variant::Null(), true, "\x03" "0\x03"},
+        {"items that are no array", 5, Variant::Null(), true, "VENDOR\x03" "0\x03"},
+        {"a rights text that is none", 1, Variant::Null(), false, "VENDOR\x03" "0\x03"},
+        {"a name that is an array", 4, VarArrayOf({Variant("x")}), true, "\x03" "0\x03"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Variant answer = good;
+        answer[c.index] = c.value;
+        auto* form = MakeForm<TfrmTestGene>();
+        EXPECT_TRUE(form->ApplyPower(answer));
+        EXPECT_EQ(form->RightsFlag7(), c.flag7);
+        EXPECT_EQ(WideToAnsi(form->DataLimit()), c.limit);
+        EXPECT_EQ(form->MessageCodes(), "");
+        EXPECT_EQ(form->log, std::vector<std::string>{"AfterLoadPower"});
+        FreeComponent(form);
+    }
+}
+
+TEST_F(SessionTest, AMalformedPowerAnswerFailsClosed)
+{
+    const Variant answers[] = {Variant(), Variant("YYYY"), VarArrayOf({Variant("a,b,c,YYYYYYYY")}),
+                               VarArrayOf({Variant(), Variant("a,b,c,YYYYYYYY"), Variant(), Variant(), Variant("V")}),
+                               VarArrayCreate(VarBound{0, 5}, VarBound{0, 1})};
     for (const Variant& answer : answers) {
         auto* form = MakeForm<TfrmTestGene>();
         EXPECT_FALSE(form->ApplyPower(answer)) << VarDebugText(answer);

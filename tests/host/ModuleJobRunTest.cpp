@@ -242,8 +242,7 @@ TEST_P(JobThroughTheModule, ADirectRunGoesThroughTheServerLibraryAndReportsItsOu
     };
     const Case cases[] = {
         {"succeeds", nullptr, mtInformation, "处理完毕! 12 balances written; ", "12 balances written; "},
-        {"the job raises", "Period closed", mtError, "有问题! 原因: \rPeriod closed; 12 balances written; ",
-         "Period closed; 12 balances written; "},
+        {"the job raises", "Period closed", mtError, "有问题! 原因: \rPeriod closed; 12 balances written; ", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,12 +269,15 @@ TEST_P(JobThroughTheModule, ADirectRunGoesThroughTheServerLibraryAndReportsItsOu
         ASSERT_NE(robot.LastDialog(), nullptr);
         EXPECT_EQ(robot.LastDialog()->DlgType, c.shown);
         EXPECT_EQ(robot.LastDialog()->Text, c.message);
-        // The server hears this run's outcome, failure included.
+        // A successful run reports its status; a failed one reports nothing (the server fails a
+        // registered job that is never reported).
         const auto status = appServer->CallsTo("UpdateStatus1");
-        ASSERT_EQ(status.size(), 1u);
-        EXPECT_EQ(status[0].args.at(0).ToString(), kTicket);
-        EXPECT_EQ(status[0].args.at(1).ToString(), c.status);
-        EXPECT_EQ(status[0].args.at(2).ToDate().Value, PinnedNow().Value);
+        ASSERT_EQ(status.size(), c.status != nullptr ? 1u : 0u);
+        if (c.status != nullptr) {
+            EXPECT_EQ(status[0].args.at(0).ToString(), kTicket);
+            EXPECT_EQ(status[0].args.at(1).ToString(), c.status);
+            EXPECT_EQ(status[0].args.at(2).ToDate().Value, PinnedNow().Value);
+        }
 
         // The form stays for another run; the shell reads the outcome when it frees it.
         EXPECT_FALSE(controller->IsReleased());

@@ -188,6 +188,25 @@ TEST_F(PayableJobFormTest, ChangingTheKindEmptiesThePanelAndSwitchesItsLookup)
     }
 }
 
+TEST_F(PayableJobFormTest, F2OnThePanelsCheckBoxAsksNoLookup)
+{
+    auto* form = Opened();
+    form->cbo03->SelectItem(TfrmVKLB58::kSuppliers);
+    f2->Answer("F2GetData", Variant("V007"));
+    ASSERT_TRUE(form->sp02->TypeCheck()->CanFocus());
+    robot.Focus(form->sp02->TypeCheck());
+    robot.PressKey(form->sp02->TypeCheck(), VK_F2);
+    form->Perform(QVM_F2KEY, 0, reinterpret_cast<LPARAM>(static_cast<TWinControl*>(form->sp02->TypeCheck())));
+    EXPECT_TRUE(f2->CallsTo("F2GetData").empty());
+    EXPECT_EQ(form->sp02->BeginEdit()->Text(), "");
+    EXPECT_EQ(form->sp02->ItemList()->Items()->Count(), 0);
+    // The parts that take a value still ask.
+    robot.Focus(form->sp02->EndEdit());
+    robot.PressKey(form->sp02->EndEdit(), VK_F2);
+    EXPECT_EQ(f2->CallsTo("F2GetData").size(), 1u);
+    EXPECT_EQ(form->sp02->EndEdit()->Text(), "V007");
+}
+
 TEST_F(PayableJobFormTest, ARestoredSchemeFollowsTheKindAndSendsNoRowsForAll)
 {
     const std::string panelLine = "sp_UserChoice\x03True\x03V001\x03V009";

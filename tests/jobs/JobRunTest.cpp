@@ -120,6 +120,39 @@ TEST_P(JobRunTest, ADirectJobRunsOnceOnRequestAndTakesTheClientsReport)
     desk->UpdateStatus1("ERROR", "refused", EncodeDate(2024, 3, 1));  // the ticket of a refused registration
 }
 
+// A client reports only a run that succeeded: a registered direct job that is
+// never reported must not stay open. Once it could no longer be running, the
+// queue's workers record it failed; what was reported or ran on the server
+// stays as it is, and a report that comes too late changes nothing.
+TEST_P(JobRunTest, ADirectJobTheClientNeverReportsFailsWhenItsLeaseRanOut)
+{
+    auto desk = Desk();
+    const std::string unreported = desk->Request1(JobParamsOf({}), "PC01");
+    const std::string reported = desk->Request1(JobParamsOf({}), "PC01");
+    const std::string ranOnServer = desk->Request1(JobParamsOf({}), "PC01");
+    desk->UpdateStatus1(reported, "done", EncodeDate(2024, 3, 1));
+    Variant values = JobParamsOf({})[2];
+    desk->ExecSvrDLL(ranOnServer, "QVTEST", "", "C01", "U01", "QVTESTS.Class1", "B", "db1", values, 1,
+                     ranOnServer + "0001", 3);
+
+    now_ += setup_.RunLimitMs + setup_.LeaseMs;
+    EXPECT_EQ(Drain(), 0);
+    EXPECT_EQ(Job(unreported).State, TJobState::Registered) << "the client may still be running it";
+    now_ += 1;
+    EXPECT_EQ(Drain(), 0);
+    const TJobRecord failed = Job(unreported);
+    EXPECT_EQ(failed.State, TJobState::Failed);
+    EXPECT_EQ(failed.ResultText, "no report from the client: the run failed or was interrupted");
+    EXPECT_EQ(failed.EndedAt, now_.load());
+    EXPECT_EQ(Job(reported).State, TJobState::Reported);
+    EXPECT_EQ(Job(reported).ResultText, "done");
+    EXPECT_EQ(Job(ranOnServer).State, TJobState::Succeeded);
+
+    desk->UpdateStatus1(unreported, "late", EncodeDate(2024, 3, 1));
+    EXPECT_EQ(Job(unreported).State, TJobState::Failed);
+    EXPECT_EQ(Executions().size(), 1u);
+}
+
 TEST_P(JobRunTest, AFailedDirectRunRaisesWithTheReason)
 {
     Program().RaiseWith("no payable objects");

@@ -243,6 +243,19 @@ TEST_F(QvshellInstallation, ADirectRunIsMadeByTheFormAndReported)
     ASSERT_EQ(run.status, 0) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, ": reported")) << run.out;
     EXPECT_TRUE(Has(run.out, "Payable balances 202406-")) << "the --set value won over the scheme's: " << run.out;
+
+    // The run's completion notice landed in the installation's notice database, and nothing failed on the way.
+    const TShellInstallation installation(Home());
+    auto db = OpenDatabase(installation.DatabaseConnection());
+    TRowSet notices = db->Query("SELECT TC002, TC003, TC005, TC006, COMPANY FROM ADMTC");
+    ASSERT_EQ(notices.RecordCount(), 1);
+    EXPECT_EQ(notices.FieldAsString("TC002"), "ADMIN");
+    EXPECT_TRUE(Has(notices.FieldAsString("TC003"), "<R1 ID=\"ADMIN\"")) << notices.FieldAsString("TC003");
+    EXPECT_EQ(notices.FieldAsString("TC005"), "N");
+    EXPECT_FALSE(notices.FieldAsString("TC006").empty());
+    EXPECT_EQ(notices.FieldAsString("COMPANY"), "QVN");
+    for (const auto& entry : std::filesystem::directory_iterator(installation.Root() + "Log"))
+        EXPECT_FALSE(Has(entry.path().filename().string(), "CompletionNotice")) << "logged: " << entry.path();
 }
 
 TEST_F(QvshellInstallation, AJobThatFailsEndsTheRunWithAnError)

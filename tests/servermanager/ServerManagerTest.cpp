@@ -7,6 +7,7 @@
 #include "ManagerFixture.h"
 #include "InputDayWindow.h"
 #include "LookupWindow.h"
+#include "db/Database.h"
 #include "platform/CodePage.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -148,29 +149,46 @@ TEST_F(ServerManager, LookupWindowsShowTheServersRowsAndAnswerThePick)
                     .IsEmpty());
 }
 
-TEST_F(ServerManager, TheDataLimitHidesRowsFromLookupsAndChecks)
+TEST_F(ServerManager, LookupsShowTheRowsOfTheLoggedInUsersOwnRestriction)
 {
     DispatchPtr f2 = Service("Com_F2Window");
+    const auto restrict = [&](const char* table, const char* keys) {
+        OpenDatabase(suite.ConnectionString())
+            ->Execute("UPDATE ADMMA SET MA004 = :T, MA005 = :K WHERE MA001 = 'ADMIN'",
+                      {{"T", Variant(table)}, {"K", Variant(keys)}});
+    };
+    // What the client says its restriction is counts for nothing: an empty one, another user's,
+    // another table's, a malformed one.
+    const WideString sent[] = {WideString(), Limit("QVNMA", {"U002"}), Limit("PURMA", {"S001"}),
+                               WideString::FromUtf8("QVNMA\x03" "many\x03U001")};
     struct Case {
-        WideString limit;
-        int rows;
+        const char* table;
+        const char* keys;
+        std::vector<std::string> rows;
     };
     const Case cases[] = {
-        {Limit("qvnma", {"U001", "ADMIN"}), 2},  // its table, whatever the case
-        {Limit("QVNMA", {"U001", "NOBODY"}), 1},
-        {Limit("PURMA", {"S001"}), 3},  // another table's restriction
-        {Limit("QVNMA", {}), 3},        // no items restricts nothing
-        {WideString(), 3},
-        {WideString::FromUtf8("QVNMA\x03" "many\x03U001"), 3},  // a count that is no number
+        {"qvnma", "U001,ADMIN", {"ADMIN", "U001"}},  // its table, whatever the case
+        {"QVNMA", "U001,NOBODY", {"U001"}},
+        {"PURMA", "S001", {"ADMIN", "U001", "U002"}},  // another table's restriction
+        {"QVNMA", "", {"ADMIN", "U001", "U002"}},      // no items restricts nothing
+        {"", "", {"ADMIN", "U001", "U002"}},           // a user without a restriction
     };
     for (const Case& c : cases) {
-        int shown = -1;
-        robot.OnNextModalForm([&](TCustomForm& form) {
-            shown = dynamic_cast<TfrmLookupWindow&>(form).lvRows()->Items()->Count();
-        });
-        EXPECT_TRUE(f2->Call("F2GetData", {LookupRequest("QVNMA", "04", true, "", c.limit)}).IsEmpty());
-        EXPECT_EQ(shown, c.rows) << c.limit.Utf8();
+        restrict(c.table, c.keys);
+        for (const WideString& limit : sent) {
+            std::vector<std::string> shown;
+            robot.OnNextModalForm([&](TCustomForm& form) {
+                TListItems* items = dynamic_cast<TfrmLookupWindow&>(form).lvRows()->Items();
+                for (int i = 0; i < items->Count(); ++i) shown.push_back(items->Item(i)->Caption());
+            });
+            EXPECT_TRUE(f2->Call("F2GetData", {LookupRequest("QVNMA", "04", true, "", limit)}).IsEmpty());
+            EXPECT_EQ(shown, c.rows) << c.table << "/" << c.keys << " sent " << limit.Utf8();
+        }
     }
+}
+
+TEST_F(ServerManager, TheDataLimitSentHidesRowsFromChecks)
+{
 
     DispatchPtr validator = Service("Com_Validator");
     validator->Set("BaseLimited", Variant(WideToAnsi(Limit("QVNMA", {"U001"}))));
