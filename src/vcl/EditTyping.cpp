@@ -201,6 +201,23 @@ void MoveCaret(TCustomEdit& edit, Word key, TShiftState shift)
 
 }  // namespace
 
+void PutCaret(TCustomEdit& edit, int pos)
+{
+    int last = static_cast<int>(edit.Text().size());
+    if (TCustomMaskEdit* masked = MaskedEdit(edit)) {
+        const TEditMask& mask = masked->Mask();
+        const std::string text = masked->EditText();
+        const std::string blank = mask.BlankEditText();
+        last = mask.Length();
+        for (int i = 0; i < mask.Length() && i < static_cast<int>(text.size()); ++i)
+            if (!mask.IsLiteral(i) && text[static_cast<size_t>(i)] == blank[static_cast<size_t>(i)]) {
+                last = i;
+                break;
+            }
+    }
+    Select(edit, std::clamp(pos, 0, last), 0);
+}
+
 bool TypeAtCaret(TCustomEdit& edit, const std::string& chars)
 {
     if (chars.empty() || edit.ReadOnly()) return false;

@@ -24,6 +24,10 @@ namespace qvn {
 
 class TCustomEdit;
 
+// A click at pos (bytes): the caret goes there, but never past the end of
+// the text, nor, in a masked edit, past its first empty place (so typing
+// goes on where the typed characters end).
+void PutCaret(TCustomEdit& edit, int pos);
 // False when the edit took none of the characters.
 bool TypeAtCaret(TCustomEdit& edit, const std::string& chars);
 // True when the key is one of the editing keys above (and was applied).

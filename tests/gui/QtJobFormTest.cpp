@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "batch/BatchFormFixture.h"
+#include "gui/JobFormWindow.h"
 #include "gui/qt/Backend.h"
 #include "controls/QvRadioButton.h"
 #include "job/VKLB58CF.h"
@@ -25,38 +25,7 @@
 namespace qvn::test {
 namespace {
 
-class QtJobFormTest : public BatchFormTest {
-protected:
-    QtJobFormTest()
-    {
-        counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", "1"}, {"Sys002", "/"}, {"QVN002", "ACME"},
-                                                 {"SYS029", "Y"}, {"SYS030", "200312"}}));
-        manager->Answer("Com_F2Window", Variant(DispatchPtr(RecordingDispatch::Make())));
-    }
-
-    TfrmVKLB58* OpenForm()
-    {
-        auto* form = StartedForm<TfrmVKLB58>();
-        backend.Attach(*form);
-        form->Show();
-        backend.AfterInput();
-        form->ed01->SetText("2024/03");
-        QApplication::processEvents();
-        return form;
-    }
-    QWidget* WidgetOf(const TControl* control) const { return backend.WidgetOf(control); }
-    // Grabs the form's window into the build folder's screenshots.
-    void SaveScreenshot(TCustomForm& form, const char* name)
-    {
-        const QString dir = QStringLiteral(QVN_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(dir));
-        const QString file = dir + "/" + name;
-        ASSERT_TRUE(WidgetOf(&form)->grab().save(file));
-        EXPECT_GT(QFileInfo(file).size(), 0);
-    }
-
-    qt::TQtBackend backend;
-};
+using QtJobFormTest = JobFormWindowTest;
 
 // Every character of every shown label is in the label's own face: no box
 // stands in for a missing glyph, and the text is the design text, not bytes

@@ -171,5 +171,32 @@ TEST(EditTypingTest, OtherKeysAreNotEditingKeys)
     EXPECT_EQ(edit.Text(), "abc");
 }
 
+// A click past the typed characters puts the caret where typing goes on.
+TEST(EditTypingTest, AClickPutsTheCaretNoFurtherThanTheTypedText)
+{
+    struct Case {
+        const char* mask;
+        const char* text;
+        int clicked;
+        int caret;
+    };
+    const Case cases[] = {
+        {"9999/99;1; ", "", 7, 0},         // nothing typed: the first place
+        {"9999/99;1; ", "2024/0", 7, 6},   // after the last typed digit
+        {"9999/99;1; ", "2024/03", 7, 7},  // all typed: the end
+        {"9999/99;1; ", "2024/03", 2, 2},  // inside the text: where clicked
+        {"", "abc", 9, 3},
+        {"", "abc", -1, 0},
+    };
+    for (const Case& c : cases) {
+        TMaskEdit edit(nullptr);
+        edit.SetEditMask(c.mask);
+        edit.SetText(c.text);
+        PutCaret(edit, c.clicked);
+        EXPECT_EQ(edit.SelStart(), c.caret) << c.mask << " " << c.text << " at " << c.clicked;
+        EXPECT_EQ(edit.SelLength(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace qvn::test

@@ -252,10 +252,34 @@ protected:
     {
         auto& edit = static_cast<TCustomEdit&>(Control());
         auto* w = static_cast<QLineEdit*>(Widget());
-        const QString text = ToQString(edit.Text());
+        const AnsiString shown = edit.Text();
+        const QString text = ToQString(shown);
         if (w->text() != text) w->setText(text);
         w->setReadOnly(edit.ReadOnly());
         w->setEchoMode(edit.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
+        SyncSelection(edit, shown, *w);
+    }
+
+private:
+    // The model's caret and selection (bytes) as Qt's (characters).
+    static void SyncSelection(const TCustomEdit& edit, const AnsiString& shown, QLineEdit& w)
+    {
+        // The selection shows only where the typing goes.
+        if (!edit.Focused()) {
+            if (w.hasSelectedText()) w.deselect();
+            return;
+        }
+        const auto at = [&](int bytes) {
+            return static_cast<int>(ToQString(shown.substr(0, static_cast<size_t>(std::clamp(bytes, 0, static_cast<int>(shown.size()))))).size());
+        };
+        const int start = at(edit.SelStart());
+        const int end = at(edit.SelStart() + edit.SelLength());
+        if (start == end) {
+            if (w.hasSelectedText()) w.deselect();
+            if (w.cursorPosition() != start) w.setCursorPosition(start);
+        } else if (w.selectionStart() != start || w.selectionLength() != end - start) {
+            w.setSelection(start, end - start);
+        }
     }
 };
 
@@ -274,6 +298,9 @@ protected:
         const QString text = ToQString(memo.Text());
         if (w->toPlainText() != text) w->setPlainText(text);
         w->setReadOnly(memo.ReadOnly());
+        // Without word wrap a line stays whole (Qt would break it between any two Chinese characters).
+        const auto wrap = memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+        if (w->lineWrapMode() != wrap) w->setLineWrapMode(wrap);
     }
 };
 
