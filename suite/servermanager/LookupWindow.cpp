@@ -8,12 +8,14 @@
 #include "platform/ScopeExit.h"
 #include "platform/VariantText.h"
 #include "WindowButton.h"
+#include "vcl/Application.h"
 #include "vcl/Button.h"
 #include "vcl/Edit.h"
 #include "vcl/Label.h"
 #include "vcl/ListView.h"
 #include "vcl/Messages.h"
 #include "vcl/PropTable.h"
+#include "vcl/Screen.h"
 
 namespace qvn {
 namespace {
@@ -29,6 +31,27 @@ std::vector<std::string> CellTexts(const Variant& row)
 // Compared as characters, not bytes: the second byte of a double-byte
 // character must never match the first of the filter.
 std::string SearchKey(const std::string& text) { return LowerCaseAscii(AnsiToUtf8(text)); }
+
+// The lookups answer a row's code and name first; further cells are the table's own.
+AnsiString ColumnTitle(size_t column)
+{
+    if (column == 0) return "编号";
+    if (column == 1) return "名称";
+    return "栏位" + std::to_string(column + 1);
+}
+
+// Over the form that asked (its window in the request), else over the
+// active form, else in the middle of the screen; never off its top left.
+void PlaceOverOwner(TCustomForm& window, HWND owner)
+{
+    TWinControl* control = owner != 0 ? Application->FindControl(owner) : nullptr;
+    const TCustomForm* over = control != nullptr ? GetParentForm(control) : Screen->ActiveForm();
+    if (over == &window) over = nullptr;
+    const TRect area = over != nullptr ? over->BoundsRect() : Rect(0, 0, Screen->Width(), Screen->Height());
+    const int left = std::max(0, area.Left + (area.Width() - window.Width()) / 2);
+    const int top = std::max(0, area.Top + (area.Height() - window.Height()) / 2);
+    window.SetBounds(left, top, window.Width(), window.Height());
+}
 
 bool RowContains(const std::vector<std::string>& cells, const std::string& key)
 {
@@ -80,7 +103,7 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     lvRows_->SetReadOnly(true);
     lvRows_->SetHideSelection(false);
     lvRows_->SetGridLines(true);
-    lvRows_->SetShowColumnHeaders(false);
+    lvRows_->SetShowColumnHeaders(true);
     lvRows_->OnDblClick = TNotifyEvent::Of<&TfrmLookupWindow::lvRowsDblClick>(this);
 
     lbCount_ = new TLabel(this);
@@ -111,7 +134,11 @@ void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
         width = std::max(width, texts_.back().size());
     }
     lvRows_->Columns()->Clear();
-    for (size_t c = 0; c < width; ++c) lvRows_->Columns()->Add()->SetWidth(c == 0 ? 120 : 160);
+    for (size_t c = 0; c < width; ++c) {
+        TListColumn* column = lvRows_->Columns()->Add();
+        column->SetWidth(c == 0 ? 120 : 160);
+        column->SetCaption(ColumnTitle(c));
+    }
     ShowFiltered();
 }
 
@@ -211,6 +238,7 @@ Variant ShowLookupWindow(const TLookupWindowRequest& request)
     window->SetMultiSelect(request.Multi);
     window->SetRows(request.Rows);
     window->SelectStartingWith(request.CurrentText);
+    PlaceOverOwner(*window, request.Owner);
     if (window->ShowModal() != mrOk) return Variant();
     return window->Picked();
 }
