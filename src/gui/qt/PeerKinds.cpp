@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "gui/qt/Backend.h"
 #include "gui/qt/Glyphs.h"
@@ -59,11 +60,6 @@ void SetButtonCaption(QAbstractButton& button, const AnsiString& caption)
     button.setShortcut(QKeySequence());
 }
 
-void SetGlyph(QAbstractButton& button, const TButtonGlyph& glyph)
-{
-    button.setIcon(GlyphIcon(glyph));
-    if (glyph.ImageWidth() > 0) button.setIconSize(QSize(glyph.ImageWidth(), glyph.ImageHeight()));
-}
 
 // The widget of a peer of the kind: one a freed form left at the control's
 // place, or a new one, set up once by setUp.
@@ -226,17 +222,21 @@ protected:
     }
     // A label that sizes itself to its text grows to what Qt needs for it
     // (the model measures with its own metrics), away from its alignment side.
+    // Set once, at its final place: a label moved to the model's place and
+    // then widened would be moved and repainted on every sync.
     void SyncBounds() override
     {
-        TQtPeer::SyncBounds();
         auto& label = static_cast<TCustomLabel&>(Control());
         auto* w = static_cast<QLabel*>(Widget());
+        QRect bounds(label.Left(), label.Top(), label.Width(), label.Height());
         const int need = w->sizeHint().width();
-        if (!label.AutoSize() || label.WordWrap() || need <= label.Width()) return;
-        const int left = label.Alignment() == taRightJustify ? label.Left() - (need - label.Width())
-                         : label.Alignment() == taCenter     ? label.Left() - (need - label.Width()) / 2
-                                                             : label.Left();
-        w->setGeometry(left, label.Top(), need, std::max(label.Height(), w->sizeHint().height()));
+        if (label.AutoSize() && !label.WordWrap() && need > label.Width()) {
+            const int left = label.Alignment() == taRightJustify ? label.Left() - (need - label.Width())
+                             : label.Alignment() == taCenter     ? label.Left() - (need - label.Width()) / 2
+                                                                 : label.Left();
+            bounds = QRect(left, label.Top(), need, std::max(label.Height(), w->sizeHint().height()));
+        }
+        if (w->geometry() != bounds) w->setGeometry(bounds);
     }
 };
 
@@ -417,26 +417,30 @@ protected:
         auto* w = static_cast<QPushButton*>(Widget());
         SetButtonCaption(*w, button.Caption());
         w->setDefault(button.Default());
-        if (auto* bit = dynamic_cast<TBitBtn*>(&button)) SetGlyph(*w, bit->ButtonGlyph());
-        else if (!w->icon().isNull()) w->setIcon(QIcon());
+        if (auto* bit = dynamic_cast<TBitBtn*>(&button))
+            icon_.ShowGlyph(*w, bit->ButtonGlyph());
+        else
+            icon_.ShowImage(*w, nullptr);
     }
+
+private:
+    TShownIcon icon_;
 };
 
 // A tool button shows its image of the tool bar's image list, and its
 // caption only when the tool bar shows captions.
-void SyncToolButton(QToolButton& w, const TToolButton& tool)
+void SyncToolButton(QToolButton& w, const TToolButton& tool, TShownIcon& icon)
 {
     const auto* bar = dynamic_cast<const TToolBar*>(tool.Parent());
     TBitmap image;
     const bool hasImage = bar != nullptr && bar->Images() != nullptr && bar->Images()->GetBitmap(tool.ImageIndex(), image);
-    w.setIcon(hasImage ? BitmapIcon(image) : QIcon());
-    if (hasImage) w.setIconSize(QSize(image.Width(), image.Height()));
+    icon.ShowImage(w, hasImage ? &image : nullptr);
     const bool captions = bar == nullptr || bar->ShowCaptions();
     SetButtonCaption(w, captions ? tool.Caption() : AnsiString());
     w.setToolButtonStyle(!captions ? Qt::ToolButtonIconOnly
                          : hasImage ? Qt::ToolButtonTextUnderIcon
                                     : Qt::ToolButtonTextOnly);
-    w.setAutoRaise(true);
+    if (!w.autoRaise()) w.setAutoRaise(true);
     w.setChecked(tool.Down());
 }
 
@@ -452,14 +456,18 @@ protected:
     void SyncContent() override
     {
         auto* w = static_cast<QToolButton*>(Widget());
-        if (auto* tool = dynamic_cast<TToolButton*>(&Control())) return SyncToolButton(*w, *tool);
+        if (auto* tool = dynamic_cast<TToolButton*>(&Control())) return SyncToolButton(*w, *tool, icon_);
         auto& speed = static_cast<TSpeedButton&>(Control());
         SetButtonCaption(*w, speed.Caption());
-        w->setAutoRaise(speed.Flat());
-        SetGlyph(*w, speed.ButtonGlyph());
+        // Unlike most setters this one repaints even when nothing changes.
+        if (w->autoRaise() != speed.Flat()) w->setAutoRaise(speed.Flat());
+        icon_.ShowGlyph(*w, speed.ButtonGlyph());
         w->setToolButtonStyle(speed.Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         w->setChecked(speed.Down());
     }
+
+private:
+    TShownIcon icon_;
 };
 
 class TBevelPeer : public TQtPeer {
@@ -526,10 +534,20 @@ protected:
         if (tabs_->currentIndex() != pages.TabIndex()) tabs_->setCurrentIndex(pages.TabIndex());
         const TRect first = pages.TabCount() > 0 ? pages.TabRect(0) : Rect(0, 0, 0, 0);
         tabs_->setGeometry(0, 0, pages.Width(), std::max(first.Bottom, tabs_->sizeHint().height()));
-        tabs_->raise();
+        // Raising repaints even when the bar is on top already.
+        if (TopChild(*Widget()) != tabs_) tabs_->raise();
     }
 
 private:
+    // The child widget drawn over the others (children may hold other objects too).
+    static const QObject* TopChild(const QWidget& parent)
+    {
+        const QObjectList& children = parent.children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            if ((*it)->isWidgetType()) return *it;
+        return nullptr;
+    }
+
     QTabBar* tabs_;
 };
 
@@ -557,9 +575,17 @@ protected:
             w->setColumnCount(columns);
             w->setHeaderLabels(headers);
         }
-        for (int i = 0; i < list.Columns()->Count(); ++i)
-            if (w->columnWidth(i) != list.Columns()->Items(i)->Width()) w->setColumnWidth(i, list.Columns()->Items(i)->Width());
-        w->header()->setVisible(list.ViewStyle() == vsReport);
+        // Compared with the widths set last: Qt keeps a section no narrower
+        // than its minimum, and setting one lays the view out again.
+        widths_.resize(static_cast<size_t>(list.Columns()->Count()), -1);
+        for (int i = 0; i < list.Columns()->Count(); ++i) {
+            const int width = list.Columns()->Items(i)->Width();
+            if (widths_[static_cast<size_t>(i)] == width) continue;
+            widths_[static_cast<size_t>(i)] = width;
+            w->setColumnWidth(i, width);
+        }
+        const bool header = list.ViewStyle() == vsReport && list.ShowColumnHeaders();
+        if (w->header()->isHidden() == header) w->header()->setVisible(header);
         TListItems& items = *list.Items();
         while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
         for (int r = 0; r < items.Count(); ++r) {
@@ -575,6 +601,7 @@ protected:
     }
 
 private:
+    std::vector<int> widths_;
     static QStringList HeaderTexts(QTreeWidget& w)
     {
         QStringList texts;
