@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include "gui/JobFormWindow.h"
 #include "gui/qt/Backend.h"
 #include "controls/QvRadioButton.h"
+#include "controls/SelectPnl.h"
+#include "vcl/ComboBox.h"
 #include "job/VKLB58CF.h"
 #include "vcl/Label.h"
 #include "vcl/PageControl.h"
@@ -45,6 +48,35 @@ TEST_F(QtJobFormTest, ChineseCaptionsAreDrawnFromAFaceThatHasThem)
         }
     }
     EXPECT_GT(checked, 0) << "no Chinese caption shown";
+}
+
+// While "all" is chosen the selection panel takes no input, and it looks so:
+// its parts are disabled and drawn in the disabled colours, not in the
+// text colour set for the enabled state.
+TEST_F(QtJobFormTest, TheSelectionPanelLooksDisabledWhileAllObjectsAreChosen)
+{
+    auto* form = OpenForm();
+    ASSERT_EQ(form->cbo03->ItemIndex(), TfrmVKLB58::kAllObjects);
+    QWidget* panel = WidgetOf(form->sp02);
+    ASSERT_NE(panel, nullptr);
+    const auto drawnDisabled = [](QWidget* w, QPalette::ColorRole role) {
+        return !w->isEnabled() && w->palette().color(QPalette::Disabled, role) != w->palette().color(QPalette::Active, role);
+    };
+    EXPECT_TRUE(drawnDisabled(panel, QPalette::WindowText));
+    int parts = 0;
+    for (QWidget* part : panel->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(panel)) continue;
+        EXPECT_TRUE(drawnDisabled(part, qobject_cast<QLineEdit*>(part) ? QPalette::Text : QPalette::WindowText))
+            << part->metaObject()->className();
+        ++parts;
+    }
+    EXPECT_GT(parts, 0);
+
+    // Suppliers chosen: enabled, in the enabled colours.
+    form->cbo03->SelectItem(TfrmVKLB58::kSuppliers);
+    backend.AfterInput();
+    EXPECT_TRUE(panel->isEnabled());
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) EXPECT_TRUE(edit->isEnabled());
 }
 
 TEST_F(QtJobFormTest, AScreenshotOfTheJobFormIsWritten)
