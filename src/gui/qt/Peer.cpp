@@ -116,8 +116,14 @@ void TQtPeer::SyncColor()
 {
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(control_.Color());
-    if (palette.color(BackgroundRole()) == color) return;
-    palette.setColor(BackgroundRole(), color);
+    if (palette.color(QPalette::Active, BackgroundRole()) == color) return;
+    // A field's own colour is its enabled look; disabled it takes the style's.
+    if (BackgroundRole() == QPalette::Window) {
+        palette.setColor(BackgroundRole(), color);
+    } else {
+        palette.setColor(QPalette::Active, BackgroundRole(), color);
+        palette.setColor(QPalette::Inactive, BackgroundRole(), color);
+    }
     widget_->setPalette(palette);
     if (BackgroundRole() == QPalette::Window) widget_->setAutoFillBackground(true);
 }

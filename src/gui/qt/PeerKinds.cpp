@@ -351,6 +351,16 @@ protected:
     }
 };
 
+// A check box or radio button at least as wide as Qt draws it (indicator,
+// spacing, caption): the model's widths may fall a pixel or two short of
+// Qt's spacing around the indicator, which would cut the caption's end.
+void SetToggleBounds(QAbstractButton& w, const TControl& c)
+{
+    const int need = w.text().isEmpty() ? 0 : w.sizeHint().width();
+    const QRect bounds(c.Left(), c.Top(), std::max(c.Width(), need), c.Height());
+    if (w.geometry() != bounds) w.setGeometry(bounds);
+}
+
 class TCheckPeer : public TQtPeer {
 public:
     TCheckPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TCheckPeer, QCheckBox>(b, c)) {}
@@ -365,7 +375,9 @@ protected:
         w->setCheckState(check.State() == cbChecked ? Qt::Checked
                          : check.State() == cbGrayed ? Qt::PartiallyChecked
                                                      : Qt::Unchecked);
+        SetToggleBounds(*w, check);
     }
+    void SyncBounds() override { SetToggleBounds(*static_cast<QCheckBox*>(Widget()), Control()); }
 };
 
 // A button that shows whether it is checked, grouped by the model (never
@@ -386,7 +398,9 @@ protected:
         auto* w = static_cast<Button*>(Widget());
         SetButtonCaption(*w, Control().Caption());
         w->setChecked(IsChecked(Control()));
+        SetToggleBounds(*w, Control());
     }
+    void SyncBounds() override { SetToggleBounds(*static_cast<Button*>(Widget()), Control()); }
 };
 
 bool RadioChecked(const TControl& control) { return static_cast<const TRadioButton&>(control).Checked(); }
@@ -532,8 +546,12 @@ protected:
             for (const QString& caption : captions) tabs_->addTab(caption);
         }
         if (tabs_->currentIndex() != pages.TabIndex()) tabs_->setCurrentIndex(pages.TabIndex());
+        // As high as Qt draws its tabs, but never over the page below them.
         const TRect first = pages.TabCount() > 0 ? pages.TabRect(0) : Rect(0, 0, 0, 0);
-        tabs_->setGeometry(0, 0, pages.Width(), std::max(first.Bottom, tabs_->sizeHint().height()));
+        int height = std::max(first.Bottom, tabs_->sizeHint().height());
+        if (const TTabSheet* page = pages.ActivePage(); page != nullptr && page->Visible()) height = std::min(height, page->Top());
+        const QRect bar(0, 0, pages.Width(), height);
+        if (tabs_->geometry() != bar) tabs_->setGeometry(bar);
         // Raising repaints even when the bar is on top already.
         if (TopChild(*Widget()) != tabs_) tabs_->raise();
     }
