@@ -259,7 +259,8 @@ TEST_F(QtFormTest, AScreenshotOfTheFormIsWritten)
     QApplication::processEvents();
     const QString dir = QStringLiteral(QVN_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(dir));
-    const QString file = dir + "/program-form.png";
+    // The test form of these tests, not the job form: it stays in the build folder.
+    const QString file = dir + "/condition-test-form.png";
     ASSERT_TRUE(window->grab().save(file));
     EXPECT_GT(QFileInfo(file).size(), 0);
 }

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "gui/ConditionForm.h"
 #include "gui/JobFormWindow.h"
 #include "gui/qt/Run.h"
 #include "vcl/PageControl.h"
@@ -70,6 +71,23 @@ TEST_F(QtIdleTest, WidgetsBroughtUpToDateWithoutAChangeMakeNoEvent)
         QApplication::processEvents();
         EXPECT_EQ(counter.events, 0);
     }
+}
+
+// The same for a form with a combo box and a check box of its own.
+TEST_F(QtIdleTest, TheConditionFormsWidgetsBroughtUpToDateWithoutAChangeMakeNoEvent)
+{
+    auto* form = StartedForm<TfrmConditionJob>();
+    backend.Attach(*form);
+    form->Show();
+    for (int round = 0; round < 2; ++round) {
+        backend.AfterInput();
+        QApplication::processEvents();
+    }
+    EventCounter counter;
+    counter.counting = true;
+    backend.AfterInput();
+    QApplication::processEvents();
+    EXPECT_EQ(counter.events, 0);
 }
 
 }  // namespace

@@ -371,10 +371,12 @@ protected:
         auto& check = static_cast<TCustomCheckBox&>(Control());
         auto* w = static_cast<QCheckBox*>(Widget());
         SetButtonCaption(*w, check.Caption());
-        w->setTristate(check.AllowGrayed());
-        w->setCheckState(check.State() == cbChecked ? Qt::Checked
-                         : check.State() == cbGrayed ? Qt::PartiallyChecked
-                                                     : Qt::Unchecked);
+        if (w->isTristate() != check.AllowGrayed()) w->setTristate(check.AllowGrayed());
+        const Qt::CheckState state = check.State() == cbChecked  ? Qt::Checked
+                                     : check.State() == cbGrayed ? Qt::PartiallyChecked
+                                                                 : Qt::Unchecked;
+        // Setting the state repaints even when it is the same.
+        if (w->checkState() != state) w->setCheckState(state);
         SetToggleBounds(*w, check);
     }
     void SyncBounds() override { SetToggleBounds(*static_cast<QCheckBox*>(Widget()), Control()); }
