@@ -63,6 +63,7 @@ protected:
     // Must come before the form: the language is read when it starts.
     void UseLanguage(const Language& language)
     {
+        codePage_.reset();  // the previous language's code page goes back first
         codePage_ = std::make_unique<ScopedProcessCodePage>(language.processCodePage);
         WriteClientIni(language.uiCodePage, "[Server Information]\nComputerName=10.0.0.5\nServerPort=211\n");
         const QDir shipped(QStringLiteral(QVN_LANGUAGE_FOLDER) + language.folder);
