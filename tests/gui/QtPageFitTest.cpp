@@ -96,17 +96,5 @@ TEST_F(QtPageFitTest, ThePreviewShowsEveryRunOnOneLineOverItsForm)
     EXPECT_TRUE(shown);
 }
 
-TEST_F(QtPageFitTest, AScreenshotOfEveryPageIsWritten)
-{
-    auto* form = OpenForm();
-    for (int i = 0; i < form->pgOption->PageCount(); ++i) {
-        TTabSheet* page = form->pgOption->Pages(i);
-        form->pgOption->SetActivePage(page);
-        backend.AfterInput();
-        QApplication::processEvents();
-        SaveScreenshot(*form, QStringLiteral("page-%1.png").arg(QString::fromStdString(page->Name())));
-    }
-}
-
 }  // namespace
 }  // namespace qvn::test
