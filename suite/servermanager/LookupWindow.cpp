@@ -32,12 +32,32 @@ std::vector<std::string> CellTexts(const Variant& row)
 // character must never match the first of the filter.
 std::string SearchKey(const std::string& text) { return LowerCaseAscii(AnsiToUtf8(text)); }
 
+// The window's words in the process's code page: GB, or Big5 in a Big5
+// installation (GB bytes shown as Big5 would be gibberish).
+struct TLookupTexts {
+    const char* Title;
+    const char* Find;
+    const char* Code;
+    const char* Name;
+    const char* Field;
+    const char* Ok;
+    const char* Cancel;
+};
+
+const TLookupTexts& LookupTexts()
+{
+    static const TLookupTexts gb{"资料查询", "查找", "编号", "名称", "栏位", "确定", "取消"};
+    static const TLookupTexts big5{"\xB8\xEA\xAE\xC6\xAC\x64\xB8\xDF", "\xAC\x64\xA7\xE4", "\xBD\x73\xB8\xB9",
+                                   "\xA6\x57\xBA\xD9", "\xC4\xE6\xA6\xEC", "\xBD\x54\xA9\x77", "\xA8\xFA\xAE\xF8"};
+    return ProcessCodePage() == 950 ? big5 : gb;
+}
+
 // The lookups answer a row's code and name first; further cells are the table's own.
 AnsiString ColumnTitle(size_t column)
 {
-    if (column == 0) return "编号";
-    if (column == 1) return "名称";
-    return "栏位" + std::to_string(column + 1);
+    if (column == 0) return LookupTexts().Code;
+    if (column == 1) return LookupTexts().Name;
+    return LookupTexts().Field + std::to_string(column + 1);
 }
 
 // Over the form that asked (its window in the request), else over the
@@ -74,7 +94,7 @@ QVN_DEFINE_CLASS_INFO(TfrmLookupWindow, TForm, [](TPropTable& t) {
 TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
 {
     SetName("frmLookupWindow");
-    SetCaption("资料查询");
+    SetCaption(LookupTexts().Title);
     SetClientWidth(480);
     SetClientHeight(426);
 
@@ -82,7 +102,7 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     filterLabel->SetName("lbFilter");
     filterLabel->SetParent(this);
     filterLabel->SetBounds(8, 12, 40, 13);
-    filterLabel->SetCaption("查找");
+    filterLabel->SetCaption(LookupTexts().Find);
 
     edFilter_ = new TEdit(this);
     edFilter_->SetName("edFilter");
@@ -112,9 +132,9 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     lbCount_->SetBounds(8, 398, 200, 13);
     lbCount_->SetAnchors({akLeft, akBottom});
 
-    btnOK_ = NewWindowButton(this, "btnOK", "确定", mrOk, 304, 392);
+    btnOK_ = NewWindowButton(this, "btnOK", LookupTexts().Ok, mrOk, 304, 392);
     btnOK_->SetDefault(true);
-    btnCancel_ = NewWindowButton(this, "btnCancel", "取消", mrCancel, 392, 392);
+    btnCancel_ = NewWindowButton(this, "btnCancel", LookupTexts().Cancel, mrCancel, 392, 392);
     btnCancel_->SetCancel(true);
     btnOK_->SetAnchors({akRight, akBottom});
     btnCancel_->SetAnchors({akRight, akBottom});

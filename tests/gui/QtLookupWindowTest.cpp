@@ -157,6 +157,19 @@ TEST_F(QtLookupWindowTest, TheWindowOpensOverTheFormThatAsked)
     });
 }
 
+// In a Big5 installation the window speaks traditional Chinese, in Big5.
+TEST_F(QtLookupWindowTest, InABig5ProcessTheWindowsWordsAreTraditional)
+{
+    const test::ScopedProcessCodePage big5(950);
+    Show({"", Rows(), false, ""}, [this](TfrmLookupWindow& w) {
+        EXPECT_EQ(WidgetOf(&w)->windowTitle(), "資料查詢");
+        EXPECT_EQ(List(w)->headerItem()->text(0), "編號");
+        EXPECT_EQ(List(w)->headerItem()->text(1), "名稱");
+        EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(w.btnOK()))->text(), "確定");
+        w.SetModalResult(mrCancel);
+    });
+}
+
 TEST_F(QtLookupWindowTest, TheRowOfTheCurrentTextIsChosenWhenTheWindowOpens)
 {
     const Variant picked = Show({"PURMA", Rows(), false, "e01"}, [this](TfrmLookupWindow& w) {
