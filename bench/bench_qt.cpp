@@ -1,18 +1,25 @@
-// Opening the program form (create, convert, show) with windows against the
-// same without: the Qt backend may take at most twice the headless open.
-// What the window system alone costs for the same window is measured too:
-// the form's widgets built once, the window hidden and shown again and its
-// events processed; no open can be cheaper than that.
+// Opening the program form (create, convert, show) with windows, against
+// what the window system alone costs for the same window: the form's
+// widgets built once, the window hidden and shown again and its events
+// processed. No open can be cheaper than that floor; the goal is at most
+// twice it. The headless open is measured for comparison.
+// BM_IdleWindow_CpuPercent: the CPU an idle shown form takes while its
+// window's loop runs for a few seconds; the goal is at most 1%.
 // Runs under an X server of its own (Xvfb).
 
 #include <QApplication>
+#include <QTimer>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
 
 #include <cstdlib>
 #include <memory>
 
 #include "gui/ConditionForm.h"
 #include "gui/qt/Backend.h"
+#include "gui/qt/Run.h"
 #include "support/XvfbDisplay.h"
 #include "vcl/Application.h"
 
@@ -87,5 +94,41 @@ void BM_ReshowBuiltWindow_Qt(benchmark::State& state)
     qvn::FreeComponent(form);
 }
 BENCHMARK(BM_ReshowBuiltWindow_Qt)->Unit(benchmark::kMicrosecond);
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void BM_IdleWindow_CpuPercent(benchmark::State& state)
+{
+    UseFixedCodePage();
+    Session();
+    constexpr int kSettleMs = 500;
+    constexpr int kIdleMs = 3000;
+    double percent = 0;
+    for (auto _ : state) {
+        auto* form = qvn::NewForm<qvn::test::TfrmConditionJob>(nullptr);
+        const qvn::TControlLink alive = form->Link();
+        double cpuAtStart = 0;
+        std::chrono::steady_clock::time_point wallAtStart;
+        QTimer::singleShot(kSettleMs, [&] {
+            cpuAtStart = ProcessCpuSeconds();
+            wallAtStart = std::chrono::steady_clock::now();
+        });
+        QTimer::singleShot(kSettleMs + kIdleMs, [&] {
+            const double cpu = ProcessCpuSeconds() - cpuAtStart;
+            const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallAtStart).count();
+            percent = 100.0 * cpu / wall;
+            if (alive) form->Close();
+        });
+        qvn::qt::RunFormInQt(*form);
+        if (alive) qvn::FreeComponent(form);
+    }
+    state.counters["CpuPercent"] = percent;
+}
+BENCHMARK(BM_IdleWindow_CpuPercent)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -90,12 +90,14 @@ void TfrmBaseOpt::ArrangeSystemOptions()
     grpGenTime->SetBounds(8, 41, 220, 115);
     grpGenTime->SetTabOrder(1);
     TQvRadioButton* const modes[] = {rdoRealTime, rdoQueue, rdoExceptTime};
-    const int tops[] = {12, 28, 43};
+    // Rows a radio button's height apart: a window system draws a row's
+    // background over the bottom of the row above when they overlap.
+    constexpr int kRowHeight = 17;
     for (int i = 0; i < 3; ++i) {
-        modes[i]->SetBounds(5, tops[i], modes[i]->Width(), modes[i]->Height());
+        modes[i]->SetBounds(5, 12 + i * kRowHeight, modes[i]->Width(), kRowHeight);
         modes[i]->SetTabOrder(i);
     }
-    pnlTime->SetBounds(15, 60, 200, 50);
+    pnlTime->SetBounds(15, 12 + 3 * kRowHeight, 200, 50);
     pnlTime->SetTabOrder(3);
     TWinControl* const editors[] = {edDate, edHour, edMin, edSec};
     const int lefts[] = {1, 1, 64, 130};

@@ -1,6 +1,8 @@
 // What the periodic page adds to a job: the cycle pattern, the first run, the
 // schedule P and the dynamic date rules D, and the preview of later runs.
 
+#include <algorithm>
+
 #include "batch/BaseOpt.h"
 #include "batch/DateRule.h"
 #include "batch/RunPreview.h"
@@ -22,7 +24,9 @@
 #include "vcl/Label.h"
 #include "vcl/MaskEdit.h"
 #include "vcl/Memo.h"
+#include "vcl/Screen.h"
 #include "vcl/Strings.h"
+#include "vcl/TextMetrics.h"
 
 namespace qvn {
 
@@ -220,11 +224,28 @@ void TfrmBaseOpt::ShowRunPreview(const std::vector<std::string>& lines)
 {
     TForm dialog(nullptr);
     dialog.SetCaption(btnPreview->Hint());
+    dialog.SetFont(*Font());
     auto* list = new TMemo(&dialog);
     list->SetParent(&dialog);
     list->SetAlign(alClient);
     list->SetReadOnly(true);
-    for (const auto& line : lines) list->Lines()->Add(line);
+    // A run is one line: wide enough for the longest, never broken inside a word.
+    list->SetWordWrap(false);
+    list->SetScrollBars(ssBoth);
+    int widest = 0;
+    for (const auto& line : lines) {
+        list->Lines()->Add(line);
+        widest = std::max(widest, CurrentTextMetrics().TextWidth(*list->Font(), line));
+    }
+    const int lineHeight = CurrentTextMetrics().TextHeight(*list->Font(), "Wg");
+    const int chromeWidth = dialog.Width() - dialog.ClientWidth() + 40;
+    const int chromeHeight = dialog.Height() - dialog.ClientHeight() + 40;
+    const int width = std::clamp(widest + chromeWidth, 320, Screen->Width() - 40);
+    const int height = std::clamp(static_cast<int>(lines.size()) * lineHeight + chromeHeight, 160, Screen->Height() - 80);
+    // Over this form, as the dialogs it opens are.
+    const TRect over = BoundsRect();
+    dialog.SetBounds(std::max(0, over.Left + (over.Width() - width) / 2), std::max(0, over.Top + (over.Height() - height) / 2),
+                     width, height);
     dialog.ShowModal();
 }
 

@@ -95,6 +95,21 @@ bool TEditMask::Accept(const Place& place, char& c) const
     return true;
 }
 
+bool TEditMask::IsLiteral(int place) const
+{
+    return place < 0 || place >= Length() || places_[static_cast<size_t>(place)].kind == Kind::Literal;
+}
+
+char TEditMask::LiteralAt(int place) const
+{
+    return IsLiteral(place) && place >= 0 && place < Length() ? places_[static_cast<size_t>(place)].literal : 0;
+}
+
+bool TEditMask::Takes(int place, char& c) const
+{
+    return !IsLiteral(place) && Accept(places_[static_cast<size_t>(place)], c);
+}
+
 std::string TEditMask::BlankEditText() const
 {
     std::string out;

@@ -35,6 +35,13 @@ public:
     // Number of places, literals included: the length of every edit text.
     int Length() const { return static_cast<int>(places_.size()); }
 
+    // A literal place (outside the places: true, nothing can be typed there).
+    bool IsLiteral(int place) const;
+    // The literal character of a literal place (0 for other places).
+    char LiteralAt(int place) const;
+    // True when the place takes the typed character; c becomes what it
+    // holds then (the place's case applied).
+    bool Takes(int place, char& c) const;
     // The edit text with nothing typed: blanks and literals.
     std::string BlankEditText() const;
     // Fits text into the places. With literals, characters equal to the

@@ -152,20 +152,23 @@ void SendKeyStroke(Word key, TShiftState shift)
     if (focused != nullptr) SendKeyStrokeTo(focused, key, shift);
 }
 
-void SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift)
+bool SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift)
 {
-    if (target == nullptr || !TakesKeyboardInput(target)) return;
+    if (target == nullptr || !TakesKeyboardInput(target)) return false;
     const HWND h = target->Handle();
     const LPARAM keyData = ShiftStateToKeyData(shift);
+    bool kept = false;
     if (!OfferAsShortCut(target, key, shift) && !OfferAsDialogKey(h, key, keyData)) {
         TMessage keyDown{WM_KEYDOWN, key, keyData, 0};
         Application->SendMessage(h, keyDown);
+        kept = keyDown.WParam != 0;
         DeliverCharacter(h, key, shift, keyData);
         if (keyDown.WParam != 0 && AsksForContextMenu(key, shift))
             Application->SendMessage(h, WM_CONTEXTMENU, h, MakePointParam(-1, -1));
     }
     const HWND up = FocusedHandle();
     Application->SendMessage(up != 0 ? up : h, WM_KEYUP, key, keyData);
+    return kept;
 }
 
 char SendCharStroke(TWinControl* target, char ch)

@@ -32,7 +32,10 @@ class TWinControl;
 // To the control with the keyboard focus (nothing happens when none has it,
 // or when it or its form is disabled).
 void SendKeyStroke(Word key, TShiftState shift = {});
-void SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift = {});
+// True when the control's key-down kept the key (no short-cut, navigation
+// or handler used it up): what the control's own window does with the key
+// (an edit moving its caret) comes then.
+bool SendKeyStrokeTo(TWinControl* target, Word key, TShiftState shift = {});
 // Types one character: key-down of its key (VK_PROCESSKEY for bytes above
 // 127, which come from an input method), WM_CHAR with the byte, key-up.
 // Returns the character as the handlers left it (0 when one consumed it).

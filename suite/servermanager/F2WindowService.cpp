@@ -23,6 +23,19 @@ AnsiString TextAt(const Variant& request, int index, const char* shape)
     return value.IsEmpty() || value.IsNull() ? AnsiString() : value.ToString();
 }
 
+// The asking form's window: a number, anything else is no window.
+HWND OwnerWindowAt(const Variant& request, int index)
+{
+    const Variant& value = request[request.LowBound() + index];
+    if (value.IsArray() || value.IsEmpty() || value.IsNull()) return 0;
+    try {
+        const int64_t handle = value.ToInt64();
+        return handle > 0 ? static_cast<HWND>(handle) : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 std::vector<Variant> RowsOf(const Variant& answer)
 {
     if (!answer.IsArray() || answer.DimCount() != 1) return {};
@@ -42,6 +55,7 @@ TLookupRequest ReadLookupRequest(const Variant& request)
         r.Multi = request[request.LowBound() + 3].ToBool();
         r.CurrentText = TextAt(request, 4, kRequestShape);
         r.CompanyDB = TextAt(request, 6, kRequestShape);
+        r.Owner = OwnerWindowAt(request, 7);
         r.DataLimit = TextAt(request, 14, kRequestShape);
         return r;
     } catch (const EOleError&) {
@@ -71,12 +85,12 @@ Variant TF2WindowService::F2GetData(std::span<Variant> args)
     Variant lookup[] = {Variant(request.Table), Variant(request.KeyKind), Variant(request.CompanyDB)};
     const Variant rows = Link().Call("GetLookupRows", lookup);
     TLookupWindowRequest window;
-    window.Caption = request.Table;
     // qvserver has applied the logged-in user's restriction from its own tables; the one the form
     // sends along is not taken on trust.
     window.Rows = RowsOf(rows);
     window.Multi = request.Multi;
     window.CurrentText = request.CurrentText;
+    window.Owner = request.Owner;
     return ShowLookupWindow(window);
 }
 

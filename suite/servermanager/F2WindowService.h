@@ -5,6 +5,7 @@
 // GetPhrase answers "" (the suite keeps no phrases).
 
 #include "ServiceObject.h"
+#include "vcl/Messages.h"
 
 namespace qvn {
 
@@ -27,6 +28,7 @@ struct TLookupRequest {
     AnsiString CurrentText;
     AnsiString CompanyDB;
     AnsiString DataLimit;
+    HWND Owner = 0;  // the asking form's window
 };
 TLookupRequest ReadLookupRequest(const Variant& request);
 

@@ -8,12 +8,14 @@
 #include "platform/ScopeExit.h"
 #include "platform/VariantText.h"
 #include "WindowButton.h"
+#include "vcl/Application.h"
 #include "vcl/Button.h"
 #include "vcl/Edit.h"
 #include "vcl/Label.h"
 #include "vcl/ListView.h"
 #include "vcl/Messages.h"
 #include "vcl/PropTable.h"
+#include "vcl/Screen.h"
 
 namespace qvn {
 namespace {
@@ -29,6 +31,47 @@ std::vector<std::string> CellTexts(const Variant& row)
 // Compared as characters, not bytes: the second byte of a double-byte
 // character must never match the first of the filter.
 std::string SearchKey(const std::string& text) { return LowerCaseAscii(AnsiToUtf8(text)); }
+
+// The window's words in the process's code page: GB, or Big5 in a Big5
+// installation (GB bytes shown as Big5 would be gibberish).
+struct TLookupTexts {
+    const char* Title;
+    const char* Find;
+    const char* Code;
+    const char* Name;
+    const char* Field;
+    const char* Ok;
+    const char* Cancel;
+};
+
+const TLookupTexts& LookupTexts()
+{
+    static const TLookupTexts gb{"资料查询", "查找", "编号", "名称", "栏位", "确定", "取消"};
+    static const TLookupTexts big5{"\xB8\xEA\xAE\xC6\xAC\x64\xB8\xDF", "\xAC\x64\xA7\xE4", "\xBD\x73\xB8\xB9",
+                                   "\xA6\x57\xBA\xD9", "\xC4\xE6\xA6\xEC", "\xBD\x54\xA9\x77", "\xA8\xFA\xAE\xF8"};
+    return ProcessCodePage() == 950 ? big5 : gb;
+}
+
+// The lookups answer a row's code and name first; further cells are the table's own.
+AnsiString ColumnTitle(size_t column)
+{
+    if (column == 0) return LookupTexts().Code;
+    if (column == 1) return LookupTexts().Name;
+    return LookupTexts().Field + std::to_string(column + 1);
+}
+
+// Over the form that asked (its window in the request), else over the
+// active form, else in the middle of the screen; never off its top left.
+void PlaceOverOwner(TCustomForm& window, HWND owner)
+{
+    TWinControl* control = owner != 0 ? Application->FindControl(owner) : nullptr;
+    const TCustomForm* over = control != nullptr ? GetParentForm(control) : Screen->ActiveForm();
+    if (over == &window) over = nullptr;
+    const TRect area = over != nullptr ? over->BoundsRect() : Rect(0, 0, Screen->Width(), Screen->Height());
+    const int left = std::max(0, area.Left + (area.Width() - window.Width()) / 2);
+    const int top = std::max(0, area.Top + (area.Height() - window.Height()) / 2);
+    window.SetBounds(left, top, window.Width(), window.Height());
+}
 
 bool RowContains(const std::vector<std::string>& cells, const std::string& key)
 {
@@ -51,7 +94,7 @@ QVN_DEFINE_CLASS_INFO(TfrmLookupWindow, TForm, [](TPropTable& t) {
 TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
 {
     SetName("frmLookupWindow");
-    SetCaption("资料查询");
+    SetCaption(LookupTexts().Title);
     SetClientWidth(480);
     SetClientHeight(426);
 
@@ -59,7 +102,7 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     filterLabel->SetName("lbFilter");
     filterLabel->SetParent(this);
     filterLabel->SetBounds(8, 12, 40, 13);
-    filterLabel->SetCaption("查找");
+    filterLabel->SetCaption(LookupTexts().Find);
 
     edFilter_ = new TEdit(this);
     edFilter_->SetName("edFilter");
@@ -80,7 +123,7 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     lvRows_->SetReadOnly(true);
     lvRows_->SetHideSelection(false);
     lvRows_->SetGridLines(true);
-    lvRows_->SetShowColumnHeaders(false);
+    lvRows_->SetShowColumnHeaders(true);
     lvRows_->OnDblClick = TNotifyEvent::Of<&TfrmLookupWindow::lvRowsDblClick>(this);
 
     lbCount_ = new TLabel(this);
@@ -89,9 +132,9 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     lbCount_->SetBounds(8, 398, 200, 13);
     lbCount_->SetAnchors({akLeft, akBottom});
 
-    btnOK_ = NewWindowButton(this, "btnOK", "确定", mrOk, 304, 392);
+    btnOK_ = NewWindowButton(this, "btnOK", LookupTexts().Ok, mrOk, 304, 392);
     btnOK_->SetDefault(true);
-    btnCancel_ = NewWindowButton(this, "btnCancel", "取消", mrCancel, 392, 392);
+    btnCancel_ = NewWindowButton(this, "btnCancel", LookupTexts().Cancel, mrCancel, 392, 392);
     btnCancel_->SetCancel(true);
     btnOK_->SetAnchors({akRight, akBottom});
     btnCancel_->SetAnchors({akRight, akBottom});
@@ -111,7 +154,11 @@ void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
         width = std::max(width, texts_.back().size());
     }
     lvRows_->Columns()->Clear();
-    for (size_t c = 0; c < width; ++c) lvRows_->Columns()->Add()->SetWidth(c == 0 ? 120 : 160);
+    for (size_t c = 0; c < width; ++c) {
+        TListColumn* column = lvRows_->Columns()->Add();
+        column->SetWidth(c == 0 ? 120 : 160);
+        column->SetCaption(ColumnTitle(c));
+    }
     ShowFiltered();
 }
 
@@ -211,6 +258,7 @@ Variant ShowLookupWindow(const TLookupWindowRequest& request)
     window->SetMultiSelect(request.Multi);
     window->SetRows(request.Rows);
     window->SelectStartingWith(request.CurrentText);
+    PlaceOverOwner(*window, request.Owner);
     if (window->ShowModal() != mrOk) return Variant();
     return window->Picked();
 }

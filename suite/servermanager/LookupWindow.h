@@ -8,6 +8,7 @@
 
 #include "platform/Variant.h"
 #include "vcl/Form.h"
+#include "vcl/Messages.h"
 
 namespace qvn {
 
@@ -62,9 +63,11 @@ struct TLookupWindowRequest {
     std::vector<Variant> Rows;
     bool Multi = false;
     AnsiString CurrentText;  // the row it starts on
+    HWND Owner = 0;          // the window of the form that asked: the window opens over it
 };
 
-// Shows the window modally through the dialog host and frees it; answers
+// Shows the window modally through the dialog host, over the form that
+// asked (see Owner), and frees it; answers
 // what Picked() answered after OK, Empty otherwise.
 Variant ShowLookupWindow(const TLookupWindowRequest& request);
 

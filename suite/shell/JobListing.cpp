@@ -29,6 +29,18 @@ const char* JobStateName(TJobState state)
     return "failed";
 }
 
+std::string RunModeText(const TJobRecord& job)
+{
+    if (job.State == TJobState::Registered || job.State == TJobState::Reported) return "direct";
+    if (job.Periodic) return "periodic, next run " + LocalTimeText(job.DueAt, job.TimeZone);
+    switch (job.RunMode) {
+    case TRunMode::Now: return "now";
+    case TRunMode::AtTime: return "at " + LocalTimeText(job.DueAt, job.TimeZone);
+    case TRunMode::Queue: break;
+    }
+    return "queue";
+}
+
 bool JobEnded(TJobState state)
 {
     return state == TJobState::Succeeded || state == TJobState::Failed || state == TJobState::Reported;

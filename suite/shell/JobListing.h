@@ -16,6 +16,9 @@ class TDatabase;
 std::vector<std::string> JobListingLines(TDatabase& db, const std::string& companyCode, const std::string& user);
 // One job's line.
 std::string JobLine(const TJobRecord& job);
+// How the job was asked to run: "queue", "now", "at 2024-03-01 09:15",
+// "periodic, next run 2024-03-01 09:15", "direct" (run by the form itself).
+std::string RunModeText(const TJobRecord& job);
 // "queued", "running", "succeeded", ...
 const char* JobStateName(TJobState state);
 // Whether the job will not change any more.

@@ -6,6 +6,7 @@
 #include "DisplayCheck.h"
 #include "JobFollower.h"
 #include "JobListing.h"
+#include "JobStore.h"
 #include "ProgramSession.h"
 #include "RunValues.h"
 #include "SchemeStore.h"
@@ -51,6 +52,25 @@ std::string TicketOf(Controller& program)
         return {};
     }
 }
+
+#ifdef QVN_SHELL_HAS_QT
+// What the form submitted before its window closed, as `run` says it: the
+// ticket, and how the queue took the job.
+void ReportSubmission(const TShellInstallation& installation, Controller& program, TShellIo& io)
+{
+    const std::string ticket = TicketOf(program);
+    if (ticket.empty()) {
+        io.Out << "nothing submitted\n" << std::flush;
+        return;
+    }
+    io.Out << "ticket " << ticket << '\n';
+    const auto jobNo = JobOfTicket(ticket);
+    auto db = OpenDatabase(installation.DatabaseConnection());
+    const auto job = jobNo ? TJobStore(*db).Find(*jobNo) : std::nullopt;
+    io.Out << "run mode " << (job ? RunModeText(job->Record) : std::string("unknown (the queue has no such job)")) << '\n'
+           << std::flush;
+}
+#endif
 
 }  // namespace
 
@@ -108,6 +128,7 @@ int OpenProgram(const TShellInstallation& installation, const std::string& progr
     if (form == nullptr) throw Exception("The program " + programID + " has no form to show");
     windows.Run(*form);
     Application->ProcessMessages();
+    ReportSubmission(installation, session.Program(), io);
     return 0;
 #else
     (void)installation;

@@ -100,18 +100,21 @@ TEST_F(QtFormTest, KeysReachTheModelsRulesNotQtsShortCuts)
 {
     auto* form = OpenForm();
     form->edYearMonth->SetFocus();
+    form->edSupplier->SetText("old");
     backend.AfterInput();
     // The label's accelerator focuses its edit, as the model's form answers Alt+U.
     QTest::keyClick(FocusedWidget(form), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(form->ActiveControl(), form->edSupplier);
-    // Typing after the focus came replaces the text; Backspace takes one character.
-    form->edSupplier->SetText("old");
+    // Typing replaces the text entering selected; Backspace takes one character.
     QTest::keyClicks(FocusedWidget(form), "AB");
     QTest::keyClick(FocusedWidget(form), Qt::Key_Backspace);
     EXPECT_EQ(form->edSupplier->Text(), "A");
-    // Ctrl+A is no Qt short-cut here: the text stays the model's.
+    // Ctrl+A is no Qt short-cut here: the model's edit selects its text, which stays the model's.
     QTest::keyClick(FocusedWidget(form), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(form->edSupplier->Text(), "A");
+    EXPECT_EQ(form->edSupplier->SelLength(), 1);
+    EXPECT_EQ(static_cast<QLineEdit*>(WidgetOf(form->edSupplier))->selectedText(), "A");
+    QTest::keyClick(FocusedWidget(form), Qt::Key_End);
     // An input method's Chinese arrives in the model in its code page.
     QInputMethodEvent composed;
     composed.setCommitString("供应");
@@ -256,7 +259,8 @@ TEST_F(QtFormTest, AScreenshotOfTheFormIsWritten)
     QApplication::processEvents();
     const QString dir = QStringLiteral(QVN_SCREENSHOT_DIR);
     ASSERT_TRUE(QDir().mkpath(dir));
-    const QString file = dir + "/program-form.png";
+    // The test form of these tests, not the job form: it stays in the build folder.
+    const QString file = dir + "/condition-test-form.png";
     ASSERT_TRUE(window->grab().save(file));
     EXPECT_GT(QFileInfo(file).size(), 0);
 }

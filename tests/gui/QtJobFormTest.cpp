@@ -9,14 +9,17 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "batch/BatchFormFixture.h"
+#include "gui/JobFormWindow.h"
 #include "gui/qt/Backend.h"
 #include "controls/QvRadioButton.h"
+#include "controls/SelectPnl.h"
+#include "vcl/ComboBox.h"
 #include "job/VKLB58CF.h"
 #include "vcl/Label.h"
 #include "vcl/PageControl.h"
@@ -25,38 +28,7 @@
 namespace qvn::test {
 namespace {
 
-class QtJobFormTest : public BatchFormTest {
-protected:
-    QtJobFormTest()
-    {
-        counter->Answer("GetSysInfo", SysInfoOf({{"Sys001", "1"}, {"Sys002", "/"}, {"QVN002", "ACME"},
-                                                 {"SYS029", "Y"}, {"SYS030", "200312"}}));
-        manager->Answer("Com_F2Window", Variant(DispatchPtr(RecordingDispatch::Make())));
-    }
-
-    TfrmVKLB58* OpenForm()
-    {
-        auto* form = StartedForm<TfrmVKLB58>();
-        backend.Attach(*form);
-        form->Show();
-        backend.AfterInput();
-        form->ed01->SetText("2024/03");
-        QApplication::processEvents();
-        return form;
-    }
-    QWidget* WidgetOf(const TControl* control) const { return backend.WidgetOf(control); }
-    // Grabs the form's window into the build folder's screenshots.
-    void SaveScreenshot(TCustomForm& form, const char* name)
-    {
-        const QString dir = QStringLiteral(QVN_SCREENSHOT_DIR);
-        ASSERT_TRUE(QDir().mkpath(dir));
-        const QString file = dir + "/" + name;
-        ASSERT_TRUE(WidgetOf(&form)->grab().save(file));
-        EXPECT_GT(QFileInfo(file).size(), 0);
-    }
-
-    qt::TQtBackend backend;
-};
+using QtJobFormTest = JobFormWindowTest;
 
 // Every character of every shown label is in the label's own face: no box
 // stands in for a missing glyph, and the text is the design text, not bytes
@@ -76,6 +48,35 @@ TEST_F(QtJobFormTest, ChineseCaptionsAreDrawnFromAFaceThatHasThem)
         }
     }
     EXPECT_GT(checked, 0) << "no Chinese caption shown";
+}
+
+// While "all" is chosen the selection panel takes no input, and it looks so:
+// its parts are disabled and drawn in the disabled colours, not in the
+// text colour set for the enabled state.
+TEST_F(QtJobFormTest, TheSelectionPanelLooksDisabledWhileAllObjectsAreChosen)
+{
+    auto* form = OpenForm();
+    ASSERT_EQ(form->cbo03->ItemIndex(), TfrmVKLB58::kAllObjects);
+    QWidget* panel = WidgetOf(form->sp02);
+    ASSERT_NE(panel, nullptr);
+    const auto drawnDisabled = [](QWidget* w, QPalette::ColorRole role) {
+        return !w->isEnabled() && w->palette().color(QPalette::Disabled, role) != w->palette().color(QPalette::Active, role);
+    };
+    EXPECT_TRUE(drawnDisabled(panel, QPalette::WindowText));
+    int parts = 0;
+    for (QWidget* part : panel->findChildren<QWidget*>()) {
+        if (!part->isVisibleTo(panel)) continue;
+        EXPECT_TRUE(drawnDisabled(part, qobject_cast<QLineEdit*>(part) ? QPalette::Text : QPalette::WindowText))
+            << part->metaObject()->className();
+        ++parts;
+    }
+    EXPECT_GT(parts, 0);
+
+    // Suppliers chosen: enabled, in the enabled colours.
+    form->cbo03->SelectItem(TfrmVKLB58::kSuppliers);
+    backend.AfterInput();
+    EXPECT_TRUE(panel->isEnabled());
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>()) EXPECT_TRUE(edit->isEnabled());
 }
 
 TEST_F(QtJobFormTest, AScreenshotOfTheJobFormIsWritten)

@@ -26,6 +26,7 @@
 #include "vcl/Application.h"
 #include "vcl/Button.h"
 #include "vcl/Edit.h"
+#include "vcl/Form.h"
 #include "vcl/ListView.h"
 #include "vcl/Screen.h"
 #include "vcl/VclTestKit.h"
@@ -120,6 +121,10 @@ TEST_F(QtLookupWindowTest, AModalWindowWhoseFilterAndArrowsChooseTheRowOkAnswers
         EXPECT_EQ(window->windowTitle(), "PURMA");
         QTreeWidget* list = List(w);
         ASSERT_EQ(list->topLevelItemCount(), 3);
+        // The columns say what they hold.
+        EXPECT_FALSE(list->isHeaderHidden());
+        EXPECT_EQ(list->headerItem()->text(0), "编号");
+        EXPECT_EQ(list->headerItem()->text(1), "名称");
         EXPECT_EQ(list->topLevelItem(1)->text(1), "供应");
 
         // The filter has the focus: typing narrows the list, Down moves the choice.
@@ -132,6 +137,37 @@ TEST_F(QtLookupWindowTest, AModalWindowWhoseFilterAndArrowsChooseTheRowOkAnswers
         QTest::mouseClick(WidgetOf(w.btnOK()), Qt::LeftButton);
     });
     EXPECT_EQ(picked, Row({Variant("S002"), Variant("\xB9\xA9\xD3\xA6")}));
+}
+
+// The window opens over the form whose F2 asked for it (its window handle
+// in the request), not in a corner of the screen.
+TEST_F(QtLookupWindowTest, TheWindowOpensOverTheFormThatAsked)
+{
+    TForm owner(nullptr);
+    owner.SetBounds(300, 200, 600, 500);
+    TLookupWindowRequest request{"", Rows(), false, ""};
+    request.Owner = owner.Handle();
+    Show(request, [this, &owner](TfrmLookupWindow& w) {
+        const TRect over = owner.BoundsRect();
+        EXPECT_NEAR(w.Left() + w.Width() / 2, over.Left + over.Width() / 2, 1);
+        EXPECT_NEAR(w.Top() + w.Height() / 2, over.Top + over.Height() / 2, 1);
+        EXPECT_EQ(WidgetOf(&w)->pos(), QPoint(w.Left(), w.Top()));
+        EXPECT_EQ(WidgetOf(&w)->windowTitle(), "资料查询");
+        w.SetModalResult(mrCancel);
+    });
+}
+
+// In a Big5 installation the window speaks traditional Chinese, in Big5.
+TEST_F(QtLookupWindowTest, InABig5ProcessTheWindowsWordsAreTraditional)
+{
+    const test::ScopedProcessCodePage big5(950);
+    Show({"", Rows(), false, ""}, [this](TfrmLookupWindow& w) {
+        EXPECT_EQ(WidgetOf(&w)->windowTitle(), "資料查詢");
+        EXPECT_EQ(List(w)->headerItem()->text(0), "編號");
+        EXPECT_EQ(List(w)->headerItem()->text(1), "名稱");
+        EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(w.btnOK()))->text(), "確定");
+        w.SetModalResult(mrCancel);
+    });
 }
 
 TEST_F(QtLookupWindowTest, TheRowOfTheCurrentTextIsChosenWhenTheWindowOpens)

@@ -70,7 +70,7 @@ TEST_F(PayableFormOnManager, F2PicksSuppliersAndEmployeesFromTheSuiteDatabase)
         robot.Type(w.edFilter(), "bolt");
         robot.PressKey(w.edFilter(), VK_RETURN);
     });
-    EXPECT_EQ(caption, "PURMA");
+    EXPECT_EQ(caption, "资料查询");  // the window's own title, not the table's name
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(form->sp02->BeginEdit()->Text(), "S002") << form->MessageTexts();
 
@@ -79,7 +79,7 @@ TEST_F(PayableFormOnManager, F2PicksSuppliersAndEmployeesFromTheSuiteDatabase)
         robot.PressKey(w.edFilter(), VK_DOWN);
         robot.PressKey(w.edFilter(), VK_RETURN);
     });
-    EXPECT_EQ(caption, "CMSMV");
+    EXPECT_EQ(caption, "资料查询");
     EXPECT_EQ(form->sp02->EndEdit()->Text(), "E002");
 }
 

@@ -125,7 +125,7 @@ TEST_F(ServerManager, LookupWindowsShowTheServersRowsAndAnswerThePick)
         robot.PressKey(w.edFilter(), VK_RETURN);
     });
     EXPECT_EQ(shown, 3);  // the seeded receivers
-    EXPECT_EQ(caption, "QVNMA");
+    EXPECT_EQ(caption, "资料查询");  // the window's own title, not the table's name
     ASSERT_TRUE(single.IsArray());
     EXPECT_EQ(single.HighBound(), 3);
     EXPECT_EQ(single[0], Variant("U002"));

@@ -1,5 +1,7 @@
 #include "gui/qt/Glyphs.h"
 
+#include <QAbstractButton>
+
 #include <QImage>
 #include <QPixmap>
 
@@ -46,6 +48,37 @@ QIcon BitmapIcon(const TBitmap& image)
 {
     if (image.Empty()) return {};
     return QIcon(PixmapOf(image, image.TransparentColor()));
+}
+
+bool TShownIcon::Changed(const TBitmap* image, int numGlyphs)
+{
+    const bool shown = image != nullptr && !image->Empty();
+    if (known_ && shown == shown_ &&
+        (!shown || (numGlyphs == numGlyphs_ && image->TransparentColor() == clear_ && image->SamePixels(last_))))
+        return false;
+    known_ = true;
+    shown_ = shown;
+    numGlyphs_ = numGlyphs;
+    if (shown) {
+        last_.Assign(*image);
+        clear_ = image->TransparentColor();
+    }
+    return true;
+}
+
+void TShownIcon::ShowGlyph(QAbstractButton& button, const TButtonGlyph& glyph)
+{
+    if (!Changed(glyph.Glyph(), glyph.NumGlyphs())) return;
+    button.setIcon(GlyphIcon(glyph));
+    if (glyph.ImageWidth() > 0) button.setIconSize(QSize(glyph.ImageWidth(), glyph.ImageHeight()));
+}
+
+void TShownIcon::ShowImage(QAbstractButton& button, const TBitmap* image)
+{
+    if (!Changed(image, 1)) return;
+    const bool shown = image != nullptr && !image->Empty();
+    button.setIcon(shown ? BitmapIcon(*image) : QIcon());
+    if (shown) button.setIconSize(QSize(image->Width(), image->Height()));
 }
 
 }  // namespace qvn::qt

@@ -1,8 +1,11 @@
 #include "gui/qt/InputRouter.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWidget>
 
@@ -12,7 +15,9 @@
 #include "gui/qt/QtText.h"
 #include "vcl/Application.h"
 #include "vcl/Edit.h"
+#include "vcl/EditTyping.h"
 #include "vcl/Form.h"
+#include "vcl/Memo.h"
 #include "vcl/KeyInput.h"
 #include "vcl/Messages.h"
 
@@ -30,6 +35,19 @@ bool ReadOnly(const TControl& control)
 {
     const auto* edit = dynamic_cast<const TCustomEdit*>(&control);
     return edit != nullptr && edit->ReadOnly();
+}
+
+// A one-line edit: its own window edits at the caret (a memo keeps the plain typing).
+TCustomEdit* OneLineEdit(TWinControl& control)
+{
+    auto* edit = dynamic_cast<TCustomEdit*>(&control);
+    return edit != nullptr && dynamic_cast<TCustomMemo*>(edit) == nullptr ? edit : nullptr;
+}
+
+// Ctrl+V and Shift+Insert type what the clipboard holds.
+bool IsPaste(Word key, TShiftState shift)
+{
+    return (key == 'V' && shift == TShiftState{ssCtrl}) || (key == VK_INSERT && shift == TShiftState{ssShift});
 }
 
 // The text without its last character (a double-byte character is one).
@@ -141,6 +159,12 @@ void TQtInputRouter::Type(TWinControl& target, const QString& text)
         if (left != 0) kept += left;
     }
     if (kept.empty() || !TakesText(target)) return;
+    // An edit takes the characters at its caret (a masked edit into its places).
+    if (TCustomEdit* edit = OneLineEdit(target)) {
+        backend_.TypingStarted();
+        TypeAtCaret(*edit, kept);
+        return;
+    }
     const AnsiString base = backend_.TypingReplaces(&target) ? AnsiString() : target.Text();
     backend_.TypingStarted();
     target.SetText(base + kept);
@@ -157,8 +181,15 @@ void TQtInputRouter::Key(TQtPeer& peer, const QKeyEvent& event)
     const Word key = VirtualKeyOf(event.key());
     if (key == 0) return;
     const TControlLink alive = target->Link();
-    SendKeyStrokeTo(target, key, shift);
-    if (key == VK_BACK && shift.Empty() && alive && TakesText(*target)) {
+    const bool kept = SendKeyStrokeTo(target, key, shift);
+    if (!kept || !alive || !TakesText(*target)) return;
+    if (IsPaste(key, shift)) return Type(*target, QGuiApplication::clipboard()->text().section(QLatin1Char('\n'), 0, 0));
+    // What the edit's own window does with the key: caret, selection, deleting.
+    if (TCustomEdit* edit = OneLineEdit(*target)) {
+        if (ApplyEditKey(*edit, key, shift)) backend_.TypingStarted();
+        return;
+    }
+    if (key == VK_BACK && shift.Empty()) {
         backend_.TypingStarted();
         target->SetText(WithoutLastChar(target->Text()));
     }
@@ -180,8 +211,12 @@ bool TQtInputRouter::Mouse(TQtPeer& peer, QWidget* receiver, const QMouseEvent& 
     switch (event.type()) {
     case QEvent::MouseButtonPress:
         if (auto* w = dynamic_cast<TWinControl*>(&control); w != nullptr && !right && w->TakesFocusOnClick()) {
+            const bool hadFocus = w->Focused();
             w->SetFocus();
             if (!alive || !w->Focused()) return true;
+            // A click into the edit being typed in puts the caret there; the
+            // click that enters it leaves what entering selected.
+            if (hadFocus) PlaceCaret(*w, receiver, event.position().toPoint());
         }
         SendMouse(control, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, keys, at);
         break;
@@ -189,6 +224,15 @@ bool TQtInputRouter::Mouse(TQtPeer& peer, QWidget* receiver, const QMouseEvent& 
     default: SendMouse(control, right ? WM_RBUTTONDOWN : WM_LBUTTONDBLCLK, keys, at); break;
     }
     return !(alive && peer.SharesMouseWithQt());
+}
+
+void TQtInputRouter::PlaceCaret(TWinControl& control, QWidget* receiver, QPoint at)
+{
+    auto* edit = dynamic_cast<TCustomEdit*>(&control);
+    auto* line = qobject_cast<QLineEdit*>(receiver);
+    if (edit == nullptr || line == nullptr) return;
+    const int chars = line->cursorPositionAt(at);
+    PutCaret(*edit, static_cast<int>(FromQString(line->text().left(chars)).size()));
 }
 
 void TQtInputRouter::Close(TQtPeer& peer)

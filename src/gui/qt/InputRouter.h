@@ -11,6 +11,7 @@
 // After each input the backend brings the windows up to date.
 
 #include <QObject>
+#include <QPoint>
 
 class QKeyEvent;
 class QString;
@@ -43,6 +44,8 @@ private:
     // False when Qt should see the event as well.
     bool Mouse(TQtPeer& peer, QWidget* receiver, const QMouseEvent& event);
     void Close(TQtPeer& peer);
+    // A click into an edit that has the focus moves its caret to the click.
+    static void PlaceCaret(TWinControl& control, QWidget* receiver, QPoint at);
 
     TQtBackend& backend_;
 };

@@ -101,10 +101,13 @@ void TQtPeer::SyncFont()
     if (widget_->font() != font) widget_->setFont(font);
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(control_.Font()->Color());
-    if (palette.color(ForegroundRole()) != color) {
-        palette.setColor(ForegroundRole(), color);
-        palette.setColor(QPalette::Text, color);
-        palette.setColor(QPalette::ButtonText, color);
+    if (palette.color(QPalette::Active, ForegroundRole()) != color) {
+        // The style's disabled colours stay: a disabled control looks disabled.
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, ForegroundRole(), color);
+            palette.setColor(group, QPalette::Text, color);
+            palette.setColor(group, QPalette::ButtonText, color);
+        }
         widget_->setPalette(palette);
     }
 }
@@ -113,8 +116,14 @@ void TQtPeer::SyncColor()
 {
     QPalette palette = widget_->palette();
     const QColor color = ToQColor(control_.Color());
-    if (palette.color(BackgroundRole()) == color) return;
-    palette.setColor(BackgroundRole(), color);
+    if (palette.color(QPalette::Active, BackgroundRole()) == color) return;
+    // A field's own colour is its enabled look; disabled it takes the style's.
+    if (BackgroundRole() == QPalette::Window) {
+        palette.setColor(BackgroundRole(), color);
+    } else {
+        palette.setColor(QPalette::Active, BackgroundRole(), color);
+        palette.setColor(QPalette::Inactive, BackgroundRole(), color);
+    }
     widget_->setPalette(palette);
     if (BackgroundRole() == QPalette::Window) widget_->setAutoFillBackground(true);
 }

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "gui/qt/Backend.h"
 #include "gui/qt/Glyphs.h"
@@ -59,11 +60,6 @@ void SetButtonCaption(QAbstractButton& button, const AnsiString& caption)
     button.setShortcut(QKeySequence());
 }
 
-void SetGlyph(QAbstractButton& button, const TButtonGlyph& glyph)
-{
-    button.setIcon(GlyphIcon(glyph));
-    if (glyph.ImageWidth() > 0) button.setIconSize(QSize(glyph.ImageWidth(), glyph.ImageHeight()));
-}
 
 // The widget of a peer of the kind: one a freed form left at the control's
 // place, or a new one, set up once by setUp.
@@ -226,17 +222,21 @@ protected:
     }
     // A label that sizes itself to its text grows to what Qt needs for it
     // (the model measures with its own metrics), away from its alignment side.
+    // Set once, at its final place: a label moved to the model's place and
+    // then widened would be moved and repainted on every sync.
     void SyncBounds() override
     {
-        TQtPeer::SyncBounds();
         auto& label = static_cast<TCustomLabel&>(Control());
         auto* w = static_cast<QLabel*>(Widget());
+        QRect bounds(label.Left(), label.Top(), label.Width(), label.Height());
         const int need = w->sizeHint().width();
-        if (!label.AutoSize() || label.WordWrap() || need <= label.Width()) return;
-        const int left = label.Alignment() == taRightJustify ? label.Left() - (need - label.Width())
-                         : label.Alignment() == taCenter     ? label.Left() - (need - label.Width()) / 2
-                                                             : label.Left();
-        w->setGeometry(left, label.Top(), need, std::max(label.Height(), w->sizeHint().height()));
+        if (label.AutoSize() && !label.WordWrap() && need > label.Width()) {
+            const int left = label.Alignment() == taRightJustify ? label.Left() - (need - label.Width())
+                             : label.Alignment() == taCenter     ? label.Left() - (need - label.Width()) / 2
+                                                                 : label.Left();
+            bounds = QRect(left, label.Top(), need, std::max(label.Height(), w->sizeHint().height()));
+        }
+        if (w->geometry() != bounds) w->setGeometry(bounds);
     }
 };
 
@@ -252,10 +252,34 @@ protected:
     {
         auto& edit = static_cast<TCustomEdit&>(Control());
         auto* w = static_cast<QLineEdit*>(Widget());
-        const QString text = ToQString(edit.Text());
+        const AnsiString shown = edit.Text();
+        const QString text = ToQString(shown);
         if (w->text() != text) w->setText(text);
         w->setReadOnly(edit.ReadOnly());
         w->setEchoMode(edit.PasswordChar() != 0 ? QLineEdit::Password : QLineEdit::Normal);
+        SyncSelection(edit, shown, *w);
+    }
+
+private:
+    // The model's caret and selection (bytes) as Qt's (characters).
+    static void SyncSelection(const TCustomEdit& edit, const AnsiString& shown, QLineEdit& w)
+    {
+        // The selection shows only where the typing goes.
+        if (!edit.Focused()) {
+            if (w.hasSelectedText()) w.deselect();
+            return;
+        }
+        const auto at = [&](int bytes) {
+            return static_cast<int>(ToQString(shown.substr(0, static_cast<size_t>(std::clamp(bytes, 0, static_cast<int>(shown.size()))))).size());
+        };
+        const int start = at(edit.SelStart());
+        const int end = at(edit.SelStart() + edit.SelLength());
+        if (start == end) {
+            if (w.hasSelectedText()) w.deselect();
+            if (w.cursorPosition() != start) w.setCursorPosition(start);
+        } else if (w.selectionStart() != start || w.selectionLength() != end - start) {
+            w.setSelection(start, end - start);
+        }
     }
 };
 
@@ -274,6 +298,9 @@ protected:
         const QString text = ToQString(memo.Text());
         if (w->toPlainText() != text) w->setPlainText(text);
         w->setReadOnly(memo.ReadOnly());
+        // Without word wrap a line stays whole (Qt would break it between any two Chinese characters).
+        const auto wrap = memo.WordWrap() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+        if (w->lineWrapMode() != wrap) w->setLineWrapMode(wrap);
     }
 };
 
@@ -324,6 +351,16 @@ protected:
     }
 };
 
+// A check box or radio button at least as wide as Qt draws it (indicator,
+// spacing, caption): the model's widths may fall a pixel or two short of
+// Qt's spacing around the indicator, which would cut the caption's end.
+void SetToggleBounds(QAbstractButton& w, const TControl& c)
+{
+    const int need = w.text().isEmpty() ? 0 : w.sizeHint().width();
+    const QRect bounds(c.Left(), c.Top(), std::max(c.Width(), need), c.Height());
+    if (w.geometry() != bounds) w.setGeometry(bounds);
+}
+
 class TCheckPeer : public TQtPeer {
 public:
     TCheckPeer(TQtBackend& b, TControl& c) : TQtPeer(b, c, WidgetFor<TCheckPeer, QCheckBox>(b, c)) {}
@@ -334,11 +371,15 @@ protected:
         auto& check = static_cast<TCustomCheckBox&>(Control());
         auto* w = static_cast<QCheckBox*>(Widget());
         SetButtonCaption(*w, check.Caption());
-        w->setTristate(check.AllowGrayed());
-        w->setCheckState(check.State() == cbChecked ? Qt::Checked
-                         : check.State() == cbGrayed ? Qt::PartiallyChecked
-                                                     : Qt::Unchecked);
+        if (w->isTristate() != check.AllowGrayed()) w->setTristate(check.AllowGrayed());
+        const Qt::CheckState state = check.State() == cbChecked  ? Qt::Checked
+                                     : check.State() == cbGrayed ? Qt::PartiallyChecked
+                                                                 : Qt::Unchecked;
+        // Setting the state repaints even when it is the same.
+        if (w->checkState() != state) w->setCheckState(state);
+        SetToggleBounds(*w, check);
     }
+    void SyncBounds() override { SetToggleBounds(*static_cast<QCheckBox*>(Widget()), Control()); }
 };
 
 // A button that shows whether it is checked, grouped by the model (never
@@ -359,7 +400,9 @@ protected:
         auto* w = static_cast<Button*>(Widget());
         SetButtonCaption(*w, Control().Caption());
         w->setChecked(IsChecked(Control()));
+        SetToggleBounds(*w, Control());
     }
+    void SyncBounds() override { SetToggleBounds(*static_cast<Button*>(Widget()), Control()); }
 };
 
 bool RadioChecked(const TControl& control) { return static_cast<const TRadioButton&>(control).Checked(); }
@@ -390,26 +433,30 @@ protected:
         auto* w = static_cast<QPushButton*>(Widget());
         SetButtonCaption(*w, button.Caption());
         w->setDefault(button.Default());
-        if (auto* bit = dynamic_cast<TBitBtn*>(&button)) SetGlyph(*w, bit->ButtonGlyph());
-        else if (!w->icon().isNull()) w->setIcon(QIcon());
+        if (auto* bit = dynamic_cast<TBitBtn*>(&button))
+            icon_.ShowGlyph(*w, bit->ButtonGlyph());
+        else
+            icon_.ShowImage(*w, nullptr);
     }
+
+private:
+    TShownIcon icon_;
 };
 
 // A tool button shows its image of the tool bar's image list, and its
 // caption only when the tool bar shows captions.
-void SyncToolButton(QToolButton& w, const TToolButton& tool)
+void SyncToolButton(QToolButton& w, const TToolButton& tool, TShownIcon& icon)
 {
     const auto* bar = dynamic_cast<const TToolBar*>(tool.Parent());
     TBitmap image;
     const bool hasImage = bar != nullptr && bar->Images() != nullptr && bar->Images()->GetBitmap(tool.ImageIndex(), image);
-    w.setIcon(hasImage ? BitmapIcon(image) : QIcon());
-    if (hasImage) w.setIconSize(QSize(image.Width(), image.Height()));
+    icon.ShowImage(w, hasImage ? &image : nullptr);
     const bool captions = bar == nullptr || bar->ShowCaptions();
     SetButtonCaption(w, captions ? tool.Caption() : AnsiString());
     w.setToolButtonStyle(!captions ? Qt::ToolButtonIconOnly
                          : hasImage ? Qt::ToolButtonTextUnderIcon
                                     : Qt::ToolButtonTextOnly);
-    w.setAutoRaise(true);
+    if (!w.autoRaise()) w.setAutoRaise(true);
     w.setChecked(tool.Down());
 }
 
@@ -425,14 +472,18 @@ protected:
     void SyncContent() override
     {
         auto* w = static_cast<QToolButton*>(Widget());
-        if (auto* tool = dynamic_cast<TToolButton*>(&Control())) return SyncToolButton(*w, *tool);
+        if (auto* tool = dynamic_cast<TToolButton*>(&Control())) return SyncToolButton(*w, *tool, icon_);
         auto& speed = static_cast<TSpeedButton&>(Control());
         SetButtonCaption(*w, speed.Caption());
-        w->setAutoRaise(speed.Flat());
-        SetGlyph(*w, speed.ButtonGlyph());
+        // Unlike most setters this one repaints even when nothing changes.
+        if (w->autoRaise() != speed.Flat()) w->setAutoRaise(speed.Flat());
+        icon_.ShowGlyph(*w, speed.ButtonGlyph());
         w->setToolButtonStyle(speed.Caption().empty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         w->setChecked(speed.Down());
     }
+
+private:
+    TShownIcon icon_;
 };
 
 class TBevelPeer : public TQtPeer {
@@ -497,12 +548,26 @@ protected:
             for (const QString& caption : captions) tabs_->addTab(caption);
         }
         if (tabs_->currentIndex() != pages.TabIndex()) tabs_->setCurrentIndex(pages.TabIndex());
+        // As high as Qt draws its tabs, but never over the page below them.
         const TRect first = pages.TabCount() > 0 ? pages.TabRect(0) : Rect(0, 0, 0, 0);
-        tabs_->setGeometry(0, 0, pages.Width(), std::max(first.Bottom, tabs_->sizeHint().height()));
-        tabs_->raise();
+        int height = std::max(first.Bottom, tabs_->sizeHint().height());
+        if (const TTabSheet* page = pages.ActivePage(); page != nullptr && page->Visible()) height = std::min(height, page->Top());
+        const QRect bar(0, 0, pages.Width(), height);
+        if (tabs_->geometry() != bar) tabs_->setGeometry(bar);
+        // Raising repaints even when the bar is on top already.
+        if (TopChild(*Widget()) != tabs_) tabs_->raise();
     }
 
 private:
+    // The child widget drawn over the others (children may hold other objects too).
+    static const QObject* TopChild(const QWidget& parent)
+    {
+        const QObjectList& children = parent.children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            if ((*it)->isWidgetType()) return *it;
+        return nullptr;
+    }
+
     QTabBar* tabs_;
 };
 
@@ -530,9 +595,17 @@ protected:
             w->setColumnCount(columns);
             w->setHeaderLabels(headers);
         }
-        for (int i = 0; i < list.Columns()->Count(); ++i)
-            if (w->columnWidth(i) != list.Columns()->Items(i)->Width()) w->setColumnWidth(i, list.Columns()->Items(i)->Width());
-        w->header()->setVisible(list.ViewStyle() == vsReport);
+        // Compared with the widths set last: Qt keeps a section no narrower
+        // than its minimum, and setting one lays the view out again.
+        widths_.resize(static_cast<size_t>(list.Columns()->Count()), -1);
+        for (int i = 0; i < list.Columns()->Count(); ++i) {
+            const int width = list.Columns()->Items(i)->Width();
+            if (widths_[static_cast<size_t>(i)] == width) continue;
+            widths_[static_cast<size_t>(i)] = width;
+            w->setColumnWidth(i, width);
+        }
+        const bool header = list.ViewStyle() == vsReport && list.ShowColumnHeaders();
+        if (w->header()->isHidden() == header) w->header()->setVisible(header);
         TListItems& items = *list.Items();
         while (w->topLevelItemCount() > items.Count()) delete w->takeTopLevelItem(w->topLevelItemCount() - 1);
         for (int r = 0; r < items.Count(); ++r) {
@@ -548,6 +621,7 @@ protected:
     }
 
 private:
+    std::vector<int> widths_;
     static QStringList HeaderTexts(QTreeWidget& w)
     {
         QStringList texts;
