@@ -154,7 +154,9 @@ TEST_F(ServerProgramDownloadTest, ABrokenUpdateKeepsTheOldCopyWholeAndTheRunFail
         EXPECT_EQ(robot.LastDialog()->DlgType, mtError);
         EXPECT_THAT(robot.LastDialog()->Text, HasSubstr("有问题! 原因: \r"));
         EXPECT_THAT(robot.LastDialog()->Text, HasSubstr(expected));
-        EXPECT_THAT(LastStatusText(), HasSubstr(expected));
+        // A failed run reports no status: the server records the job failed once
+        // its client could no longer be running it.
+        EXPECT_EQ(LastStatusText(), "<none>");
         EXPECT_EQ(form->ExitCode(), 1);
         FreeComponent(form);
     }
