@@ -67,8 +67,9 @@ int64_t SeedMovements(TDatabase& db, const std::vector<SampleObject>& objects, c
     int64_t added = 0;
     for (int i = 1; i <= count; ++i) {
         const SampleObject& object = objects[numbers.Below(objects.size())];
-        char day[3];
-        std::snprintf(day, sizeof day, "%02d", static_cast<int>(numbers.Below(28)) + 1);
+        // Days 01 to 28: in every month.
+        const int dayOfMonth = static_cast<int>(numbers.Below(28)) + 1;
+        const std::string day{static_cast<char>('0' + dayOfMonth / 10), static_cast<char>('0' + dayOfMonth % 10)};
         added += db.Execute(sql, {{"NUMBER", Variant(Numbered(numberPrefix, i, 9))},
                          {"KIND", Variant(object.Kind)},
                          {"OBJECT", Variant(object.Number)},
