@@ -1,6 +1,7 @@
 #include "AppServerSession.h"
 
 #include "CallArguments.h"
+#include "Identity.h"
 #include "MasterData.h"
 #include "SchemeStore.h"
 #include "ServerSettings.h"
@@ -14,7 +15,8 @@ namespace {
 
 constexpr const char* kSchemeProvider = "pvdConSave";
 
-bool SameId(std::string_view a, std::string_view b)
+// Programs are named in any case, as the program table's lookups take them.
+bool SameProgram(std::string_view a, std::string_view b)
 {
     return SameTextAscii(TrimView(a), TrimView(b));
 }
@@ -69,17 +71,17 @@ Variant TAppServerSession::Invoke(std::string_view member, CallKind kind, std::s
 
 void TAppServerSession::RequireUser(const TCallArguments& a, const AnsiString& user) const
 {
-    if (!SameId(user, user_.User)) a.Refuse("user \"" + user + "\" is not the user of this connection");
+    if (!SameIdentity(user, user_.User)) a.Refuse("user \"" + user + "\" is not the user of this connection");
 }
 
 void TAppServerSession::RequireCompany(const TCallArguments& a, const AnsiString& company) const
 {
-    if (!SameId(company, user_.Company)) a.Refuse("company \"" + company + "\" is not the company of this connection");
+    if (!SameIdentity(company, user_.Company)) a.Refuse("company \"" + company + "\" is not the company of this connection");
 }
 
 void TAppServerSession::RequireCompanyDB(const TCallArguments& a, const AnsiString& companyDB) const
 {
-    if (!SameId(companyDB, user_.CompanyDB))
+    if (!SameIdentity(companyDB, user_.CompanyDB))
         a.Refuse("company database \"" + companyDB + "\" is not the one of this connection");
 }
 
@@ -180,7 +182,7 @@ Variant TAppServerSession::ChangeConName(const TCallArguments& a)
     const auto after = a.TextRow(1, 3, "[old name, user, program], [new name, user, program]");
     RequireUser(a, before[1]);
     RequireUser(a, after[1]);
-    if (!SameId(before[2], after[2])) a.Refuse("a scheme cannot move to another program");
+    if (!SameProgram(before[2], after[2])) a.Refuse("a scheme cannot move to another program");
     return Variant(TSchemeStore(*db_).Rename(before[0], after[0], user_.User, TrimText(before[2])));
 }
 

@@ -1,6 +1,7 @@
 #include "JobDesk.h"
 
 #include "platform/ServerJob.h"
+#include "Identity.h"
 #include "JobErrors.h"
 #include "JobExecution.h"
 #include "JobRequest.h"
@@ -15,6 +16,7 @@ namespace qvn {
 
 namespace {
 
+// Program IDs are names the forms spell as they like; users and companies follow SameIdentity.
 bool SameCode(const std::string& a, const std::string& b) { return SameTextAscii(TrimView(a), TrimView(b)); }
 
 }  // namespace
@@ -35,7 +37,7 @@ std::string TJobDesk::Refuse(const std::string& reason)
 
 bool TJobDesk::OwnedByCaller(const TJobRecord& job) const
 {
-    return SameCode(job.UserID, caller_.UserID) && SameCode(job.CompanyCode, caller_.CompanyCode);
+    return SameIdentity(job.UserID, caller_.UserID) && SameIdentity(job.CompanyCode, caller_.CompanyCode);
 }
 
 std::string TJobDesk::Store(const Variant& jobParams, bool direct, const std::string& computerName)
@@ -95,8 +97,8 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
     const auto jobNo = JobOfTicket(TrimView(ticket));
     const auto found = jobNo ? store_->Find(*jobNo) : std::nullopt;
     if (!found || !OwnedByCaller(found->Record)) fail("There is no job " + ticket);
-    if (!SameCode(found->Record.ProgramID, programID) || !SameCode(companyCode, caller_.CompanyCode) ||
-        !SameCode(userID, caller_.UserID))
+    if (!SameCode(found->Record.ProgramID, programID) || !SameIdentity(companyCode, caller_.CompanyCode) ||
+        !SameIdentity(userID, caller_.UserID))
         fail("The call does not describe the job " + ticket);
     const int64_t now = setup_.Clock();
     const auto claimed = store_->ClaimDirect(*jobNo, JobWorkerName("direct"), now,
