@@ -3,10 +3,13 @@
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
 //                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
-//                           [--time-zone ZONE] [--listen ADDRESS]
+//                           [--time-zone ZONE] [--listen ADDRESS] [--idle-seconds N]
 //
 // Serving listens on 127.0.0.1 unless --listen names another IPv4 address;
 // logins then cross the network in clear, which a warning says.
+// A logged-in connection that sends no call for --idle-seconds (default 3600;
+// 0: no limit) is closed; the program opens it again. --port 0 takes a free
+// port, which the line "qvserver listening on ADDRESS:PORT" names.
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
 // (default: the folder of qvserver); GetFileList describes the programs there
@@ -53,7 +56,7 @@ int Usage()
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
                "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE] [--listen ADDRESS]\n",
+               "                      [--time-zone ZONE] [--listen ADDRESS] [--idle-seconds N]\n",
                stderr);
     return 2;
 }
@@ -143,7 +146,8 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     }
     TQvServerConfig config;
     config.ConnectionString = database;
-    config.Port = NumberOption(options, "port", config.Port, 1, 65535);
+    config.Port = NumberOption(options, "port", config.Port, 0, 65535);
+    config.Limits.IdleMs = 1000 * NumberOption(options, "idle-seconds", config.Limits.IdleMs / 1000, 0, 7 * 24 * 3600);
     if (options.count("server-name")) config.ServerName = options["server-name"];
     if (options.count("listen")) config.Address = options["listen"];
     if (config.Address.rfind("127.", 0) != 0)
