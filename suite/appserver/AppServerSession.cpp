@@ -271,7 +271,7 @@ Variant TAppServerSession::GetCounter(const TCallArguments& a)
     const auto owner = a.TextRow(2, 2, "[company code, company database]");
     RequireCompany(a, owner[0]);
     RequireCompanyDB(a, owner[1]);
-    return ServerSetting(a, a.Text(0, "the setting name"), a.At(1), connectionString_);
+    return ServerSetting(a, a.Text(0, "the setting name"), a.At(1), connectionString_, user_.Administrator);
 }
 
 Variant TAppServerSession::CheckValue(const TCallArguments& a)
@@ -298,7 +298,7 @@ Variant TAppServerSession::CheckValue(const TCallArguments& a)
     }
     if (const size_t userKey = CheckUserKey(table, kind); userKey > 0 && userKey <= keys.size())
         RequireUser(a, keys[userKey - 1]);
-    std::optional<Variant> row = CheckMasterKey(*db_, table, kind, keys);
+    std::optional<Variant> row = CheckMasterKey(*db_, table, kind, keys, TMasterReader{user_.Company, user_.Administrator});
     a.At(4) = row ? *row : Variant();
     return Variant(row.has_value());
 }
@@ -307,7 +307,8 @@ Variant TAppServerSession::GetLookupRows(const TCallArguments& a)
 {
     a.ExpectCount(3);
     RequireCompanyDB(a, a.Text(2, "the company database"));
-    return LookupRows(*db_, TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")));
+    return LookupRows(*db_, TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")),
+                      TMasterReader{user_.Company, user_.Administrator});
 }
 
 Variant TAppServerSession::GetMessage(const TCallArguments& a)

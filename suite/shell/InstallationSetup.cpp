@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "InstallationFiles.h"
+#include "OwnerOnlyFiles.h"
 #include "CompanyDatabaseEntry.h"
 #include "SuiteSteps.h"
 #include "db/Database.h"
@@ -107,7 +108,8 @@ std::string ExistingPassword(const std::string& file)
 void SetUpDatabase(const TShellInstallation& installation, const TShellInstallation& target,
                    const TSetupOptions& options, TInstallationFiles& files)
 {
-    fs::create_directories(fs::path(target.DatabaseFile()).parent_path());
+    MakeOwnerOnlyFolder(fs::path(target.DatabaseFile()).parent_path().string());
+    MakeDatabaseFileOwnerOnly(target.DatabaseConnection());
     TSeedOptions seed;
     seed.CompanyCode = kCompanyCode;
     seed.User = kUser;
@@ -156,8 +158,8 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
         classes += std::string(kServerManagerClass) + "=library:" + installation.ModuleFolder() + name + "\n";
     }
     files.WriteCurrent("classes.ini", classes);
-    fs::create_directories(target.Root() + "Log");
-    fs::create_directories(target.Root() + "run");
+    MakeOwnerOnlyFolder(target.Root() + "Log");
+    MakeOwnerOnlyFolder(target.Root() + "run");
 
     SetUpDatabase(installation, target, options, files);
 }
