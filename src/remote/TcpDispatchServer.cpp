@@ -41,6 +41,7 @@ struct TTcpDispatchServer::Listener {
     asio::io_context io;
     asio::ip::tcp::acceptor acceptor{io};
     asio::ip::tcp::socket peer{io};
+    asio::steady_timer retry{io};
     // Keeps the listener's thread running while accepting is paused.
     asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
 };
@@ -109,11 +110,17 @@ void TTcpDispatchServer::AcceptNext()
         if (error == asio::error::operation_aborted || !listener_->acceptor.is_open()) return;  // the server stops
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        if (!error) {
-            asio::error_code ignored;
-            const std::string address = listener_->peer.remote_endpoint(ignored).address().to_string();
-            Accepted(listener_->peer.release(), address);
+        if (error) {
+            // Out of descriptors or memory for a moment: trying again at once would only spin.
+            listener_->retry.expires_after(std::chrono::milliseconds(100));
+            listener_->retry.async_wait([this](const asio::error_code& e) {
+                if (!e) AcceptNext();
+            });
+            return;
         }
+        asio::error_code ignored;
+        const std::string address = listener_->peer.remote_endpoint(ignored).address().to_string();
+        Accepted(listener_->peer.release(), address);
         if (static_cast<int>(waiting_.size()) >= limits_.MaxWaiting)
             acceptPaused_ = true;  // a greeting that ends takes it up again
         else
