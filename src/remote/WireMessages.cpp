@@ -219,6 +219,12 @@ WireKind PeekFrameKind(std::span<const std::byte> payload)
         const uint8_t lead = byteAt(at++);
         if (lead <= 0x7F) return lead;
         if (lead >= 0xCC && lead <= 0xCF) return number(size_t{1} << (lead - 0xCC));
+        // A signed width holding a value that is not negative is read as the parser reads it.
+        if (lead >= 0xD0 && lead <= 0xD3) {
+            const size_t width = size_t{1} << (lead - 0xD0);
+            if (byteAt(at) & 0x80) Malformed(std::string(what) + " is not a number");
+            return number(width);
+        }
         Malformed(std::string(what) + " is not a number");
     };
     const uint64_t version = unsignedValue("the protocol version");

@@ -152,6 +152,7 @@ TEST(WireDecoder, TheKindOfAMessageIsReadWithoutParsingTheRest)
     // The rest may be anything: it is not read.
     EXPECT_EQ(PeekFrameKind(BytesOf(std::string("\x93\x01\x04\xC1\xC1", 5))), WireKind::Call);
     EXPECT_EQ(PeekFrameKind(BytesOf(std::string("\xDC\x00\x03\xCC\x01\xCE\x00\x00\x00\x01", 10))), WireKind::Hello);
+    EXPECT_EQ(PeekFrameKind(BytesOf(std::string("\x93\xD0\x01\xD1\x00\x05", 6))), WireKind::Result);
     struct Case {
         std::string bytes;
         const char* error;
@@ -163,6 +164,7 @@ TEST(WireDecoder, TheKindOfAMessageIsReadWithoutParsingTheRest)
         {std::string("\xC0", 1), "Malformed frame: not a message"},
         {std::string("\x93\x01", 2), "Malformed frame: not a message"},
         {std::string("\x93\xA1x\x01", 4), "Malformed frame: the protocol version is not a number"},
+        {std::string("\x93\x01\xD0\xFF", 4), "Malformed frame: the message kind is not a number"},
     };
     for (const Case& c : refused) EXPECT_EQ(ErrorOf<EWireError>([&] { PeekFrameKind(BytesOf(c.bytes)); }), c.error);
 }
