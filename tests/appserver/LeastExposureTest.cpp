@@ -17,6 +17,7 @@
 #include "OwnerOnlyFiles.h"
 #include "QueueSessionJobs.h"
 #include "SuiteInit.h"
+#include "SuiteSteps.h"
 #include "db/ConnectionString.h"
 #include "platform/DateTime.h"
 #include "platform/Exceptions.h"
@@ -125,6 +126,35 @@ TEST_P(LeastExposure, ADatabaseFailureIsToldWithoutTheDatabasesPaths)
 }
 
 QVN_INSTANTIATE_DB_TEST(LeastExposure);
+
+// A suite database set up before the administrator right and the receivers'
+// company existed gets both columns; its receivers go to its only company.
+class LaterColumns : public DbTest {};
+
+TEST_P(LaterColumns, ATableMadeBeforeGetsTheColumnsAddedSince)
+{
+    db_->Execute("CREATE TABLE ADMMA (MA001 TEXT NOT NULL PRIMARY KEY, MA002 TEXT NOT NULL DEFAULT '', MA003 TEXT NOT NULL, "
+                 "MA004 TEXT NOT NULL DEFAULT '', MA005 TEXT NOT NULL DEFAULT '')");
+    db_->Execute("CREATE TABLE QVNMA (MA001 TEXT NOT NULL PRIMARY KEY, MA002 TEXT NOT NULL DEFAULT '', "
+                 "MA003 TEXT NOT NULL DEFAULT '', MA004 TEXT NOT NULL DEFAULT '')");
+    db_->Execute("CREATE TABLE ADMMC (MC001 TEXT NOT NULL PRIMARY KEY, MC002 TEXT NOT NULL DEFAULT '', MC003 TEXT NOT NULL)");
+    db_->Execute("INSERT INTO ADMMC (MC001, MC003) VALUES ('QVN', 'QVNDEMO')");
+    db_->Execute("INSERT INTO ADMMA (MA001, MA003) VALUES ('OLD', 'x')");
+    db_->Execute("INSERT INTO QVNMA (MA001, MA002) VALUES ('R001', 'kept')");
+    TSeedOptions seed;
+    seed.Password = "s3cret";
+    seed.Cost = THashCost::Minimal;
+    const auto steps = RunSuiteSteps(*db_, SuiteSchemaSteps());
+    RunSuiteSteps(*db_, SuiteSeedSteps(seed));
+    EXPECT_EQ(steps.at(1).Name, "columns added later");
+    EXPECT_EQ(steps.at(1).Changes, 2);
+    EXPECT_EQ(db_->Query("SELECT MA006 FROM ADMMA WHERE MA001 = 'OLD'").FieldAsString("MA006"), "N");
+    EXPECT_EQ(db_->Query("SELECT MA006 FROM ADMMA WHERE MA001 = 'ADMIN'").FieldAsString("MA006"), "Y");
+    EXPECT_EQ(db_->Query("SELECT MA005 FROM QVNMA WHERE MA001 = 'R001'").FieldAsString("MA005"), "QVN");
+    EXPECT_EQ(RunSuiteSteps(*db_, SuiteSchemaSteps()).at(1).Changes, 0);
+}
+
+QVN_INSTANTIATE_DB_TEST(LaterColumns);
 
 mode_t ModeOf(const std::string& path)
 {
