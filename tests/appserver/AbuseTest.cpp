@@ -36,7 +36,14 @@ extern char** environ;
 namespace qvn::test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer the server's peak includes the sanitizer's
+// shadow memory and quarantine: the bound then catches only what is far out
+// of line (a 64 MiB buffer per connection, a password check per login).
+constexpr long kPeakBoundMb = 1024;
+#else
 constexpr long kPeakBoundMb = 256;
+#endif
 constexpr const char* kServerName = "RazariDavuzevO.dmReportCounter";
 constexpr const char* kPassword = "s3cret";
 
