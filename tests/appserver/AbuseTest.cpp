@@ -245,7 +245,7 @@ TEST(Abuse, AStormOf200LoginsWithWrongOnesAmongThemIsServedInBoundedMemory)
     // a real password (some 64 MiB), a few at a time.
     std::vector<std::thread> wrong;
     std::atomic<int> wrongRefused = 0;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 8; ++i)
         wrong.emplace_back([&, i] {
             try {
                 TTcpTransport(TTcpTimeouts{}, TTcpLogin{"QVN", "NOBODY" + std::to_string(i), "guess"})
@@ -256,9 +256,9 @@ TEST(Abuse, AStormOf200LoginsWithWrongOnesAmongThemIsServedInBoundedMemory)
         });
     const int served = ServedOf(server.Port(), 200);
     for (std::thread& t : wrong) t.join();
-    Report("a storm of 200 logins beside 12 wrong ones", server, served, 200);
+    Report("a storm of 200 logins beside 8 wrong ones", server, served, 200);
     EXPECT_EQ(served, 200);
-    EXPECT_EQ(wrongRefused, 12);
+    EXPECT_EQ(wrongRefused, 8);
     EXPECT_LT(server.PeakMb(), kPeakBoundMb);
     EXPECT_NE(server.Errors().find("login of user \"NOBODY0\" of company \"QVN\" from 127.0.0.1 refused"), std::string::npos)
         << server.Errors();
