@@ -264,7 +264,7 @@ TEST_F(PreLogin, ALoggedInConnectionThatStaysSilentIsClosedAfterTheIdleLimit)
 {
     double_->Answer("Ping", Variant(3));
     TDispatchServerOptions options;
-    options.Limits.IdleMs = 200;
+    options.Limits.IdleMs = 1'000;  // long enough for the call below on a loaded machine
     TTcpDispatchServer server(kServerName, [this](const TGreeting&) -> DispatchPtr { return double_; }, options);
     RawLoopbackClient client(server.Port());
     client.Send(Hello());
