@@ -243,7 +243,7 @@ TEST_F(PreLogin, OneAddressCannotFillTheQueueOfConnectionsWaitingToBeGreeted)
 TEST_F(PreLogin, NoWelcomeGoesToAClientWhoseGreetingTimeHasRunOut)
 {
     TDispatchServerOptions options;
-    options.Limits.GreetingMs = 300;
+    options.Limits.GreetingMs = 1'000;
     std::atomic<int> made = 0;
     TTcpDispatchServer server(
         kServerName,
