@@ -22,12 +22,14 @@
 // look for it.
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "JobSetup.h"
@@ -44,11 +46,15 @@ namespace {
 
 using namespace qvn;
 
-volatile std::sig_atomic_t stopRequested = 0;
+// A stop signal may be handled by any of the server's threads, while only
+// the main one waits for it: the handler wakes it through a pipe (pause()
+// would go on waiting when another thread took the signal).
+int stopPipe[2] = {-1, -1};
 
 void RequestStop(int)
 {
-    stopRequested = 1;
+    const char stop = 1;
+    [[maybe_unused]] const ssize_t written = write(stopPipe[1], &stop, 1);
 }
 
 int Usage()
@@ -158,11 +164,14 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     config.Jobs = QueueSessionJobs(jobs);
     config.ProgramFolder = jobs.LibraryFolders.front();
     TQvServer server(config);
+    if (pipe2(stopPipe, O_CLOEXEC) != 0) throw Exception("Cannot wait for the stop signal");
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::printf("qvserver listening on %s:%d\n", config.Address.c_str(), server.Port());
     std::fflush(stdout);
-    while (!stopRequested) pause();
+    char stop = 0;
+    while (read(stopPipe[0], &stop, 1) < 0 && errno == EINTR) {
+    }
     return 0;
 }
 

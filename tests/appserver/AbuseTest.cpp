@@ -89,9 +89,17 @@ public:
     }
     ~SpawnedServer()
     {
+        // It stops on SIGTERM whichever of its threads takes the signal; a
+        // guard, not a measurement, keeps a server that does not from hanging the test.
         kill(pid_, SIGTERM);
         int status = 0;
-        waitpid(pid_, &status, 0);
+        for (int i = 0; i < 600 && waitpid(pid_, &status, WNOHANG) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(pid_, &status, WNOHANG) == 0) {
+            ADD_FAILURE() << "qvserver did not stop on SIGTERM";
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status, 0);
+        }
     }
     int Port() const { return port_; }
     // The peak resident memory so far, in MB.
