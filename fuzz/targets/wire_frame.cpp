@@ -1,7 +1,7 @@
 // The frame reader of the wire protocol on what a peer may send: the 4-byte
 // header, then the payload. Whatever it decodes must encode again, and that
 // frame must decode to the same message (compared by its bytes, so that a
-// NaN compares equal to itself).
+// NaN compares equal to itself), of the kind its first bytes name.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const auto payload = bytes.subspan(kFrameHeaderBytes);
         if (payload.size() < length) return 0;  // the reader would wait for the rest
         const WireMessage message = DecodeFramePayload(payload.first(length));
+        // What the kind read from the first bytes says must be what decoding found.
+        if (static_cast<size_t>(PeekFrameKind(payload.first(length))) != message.index() + 1) std::abort();
         const std::string once = EncodeFrame(message);
         const std::string twice = EncodeFrame(DecodeFramePayload(PayloadOf(once)));
         if (once != twice) std::abort();

@@ -3,13 +3,16 @@
 -- data code page at its edge.
 
 -- Users: ID, name, password as a salted hash (an Argon2id string that carries
--- its own salt and cost), data restriction (name and comma-separated items).
+-- its own salt and cost), data restriction (name and comma-separated items),
+-- administrator right (Y/N: the suite's connection strings, every company's
+-- notice receivers).
 CREATE TABLE IF NOT EXISTS ADMMA (
     MA001 TEXT NOT NULL PRIMARY KEY,
     MA002 TEXT NOT NULL DEFAULT '',
     MA003 TEXT NOT NULL,
     MA004 TEXT NOT NULL DEFAULT '',
-    MA005 TEXT NOT NULL DEFAULT ''
+    MA005 TEXT NOT NULL DEFAULT '',
+    MA006 TEXT NOT NULL DEFAULT 'N'
 );
 
 -- Companies: code, name, company database (a plain identifier).
@@ -75,10 +78,12 @@ CREATE TABLE IF NOT EXISTS QVNCONSAVE (
 );
 CREATE INDEX IF NOT EXISTS QVNCONSAVE_OWNER ON QVNCONSAVE (CREATOR, PROGRAMME);
 
--- Users a completion notice can be sent to: ID, name, mobile, mail.
+-- Users a completion notice can be sent to: ID, name, mobile, mail, and the
+-- company whose users see them.
 CREATE TABLE IF NOT EXISTS QVNMA (
     MA001 TEXT NOT NULL PRIMARY KEY,
     MA002 TEXT NOT NULL DEFAULT '',
     MA003 TEXT NOT NULL DEFAULT '',
-    MA004 TEXT NOT NULL DEFAULT ''
+    MA004 TEXT NOT NULL DEFAULT '',
+    MA005 TEXT NOT NULL DEFAULT ''
 )

@@ -156,13 +156,25 @@ void TFrameChannel::Send(const WireMessage& message, WireDeadline deadline)
     }
 }
 
-WireMessage TFrameChannel::Receive(WireDeadline deadline)
+WireMessage TFrameChannel::Receive(WireDeadline deadline, uint32_t maxBytes)
+{
+    const std::vector<std::byte> payload = ReceivePayload(deadline, maxBytes);
+    return DecodeFramePayload(payload);
+}
+
+std::vector<std::byte> TFrameChannel::ReceivePayload(WireDeadline deadline, uint32_t maxBytes)
 {
     if (!IsOpen()) throw EWireError("The connection to the application server is closed");
-    auto readExactly = [&](std::byte* into, size_t size) {
+    // Reads what has arrived, at least one byte and at most size.
+    auto readSome = [&](std::byte* into, size_t size) {
         asio::error_code error;
+        size_t got = 0;
         bool done = false;
-        asio::async_read(impl_->stream, asio::buffer(into, size), [&](const asio::error_code& e, size_t) { error = e; done = true; });
+        impl_->stream.async_read_some(asio::buffer(into, size), [&](const asio::error_code& e, size_t n) {
+            error = e;
+            got = n;
+            done = true;
+        });
         if (!impl_->RunUntil(done, deadline)) throw EWireError("The application server did not answer in time");
         // A TLS peer that closes without saying goodbye truncates the stream.
         if (error == asio::error::eof || error == asio::ssl::error::stream_truncated) {
@@ -173,12 +185,21 @@ WireMessage TFrameChannel::Receive(WireDeadline deadline)
             Close();
             throw EWireError("The connection to the application server broke: " + error.message());
         }
+        return got;
     };
     std::array<std::byte, kFrameHeaderBytes> header{};
-    readExactly(header.data(), header.size());
-    std::vector<std::byte> payload(FramePayloadLength(header));
-    readExactly(payload.data(), payload.size());
-    return DecodeFramePayload(payload);
+    for (size_t have = 0; have < header.size();) have += readSome(header.data() + have, header.size() - have);
+    const uint32_t length = FramePayloadLength(header, maxBytes);
+    // The buffer grows with what has arrived (doubling, so large frames are
+    // not copied often), never ahead of it.
+    constexpr size_t kFirstChunk = 64 * 1024;
+    std::vector<std::byte> payload;
+    size_t have = 0;
+    while (have < length) {
+        if (have == payload.size()) payload.resize(std::min<size_t>(length, std::max(kFirstChunk, 2 * have)));
+        have += readSome(payload.data() + have, payload.size() - have);
+    }
+    return payload;
 }
 
 // ---- TLS ---------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "remote/WireMessages.h"
 
@@ -38,7 +39,13 @@ public:
     // Raises EWireError "Cannot connect to host:port: <reason>".
     void Connect(const std::string& host, int port, WireDeadline deadline);
     void Send(const WireMessage& message, WireDeadline deadline);
-    WireMessage Receive(WireDeadline deadline);
+    // A frame longer than maxBytes is refused from its header. The payload's
+    // buffer grows as its bytes arrive, never ahead of them from the length
+    // the header declares, so a header without its body costs nothing.
+    WireMessage Receive(WireDeadline deadline, uint32_t maxBytes = kMaxFrameBytes);
+    // The payload of the next frame, not yet decoded (a reader that checks
+    // its kind first, PeekFrameKind).
+    std::vector<std::byte> ReceivePayload(WireDeadline deadline, uint32_t maxBytes = kMaxFrameBytes);
 
     bool IsOpen() const;
     void Close();

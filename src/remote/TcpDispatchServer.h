@@ -15,9 +15,20 @@
 // With a certificate and key (TTlsServerFiles) every connection is TLS from
 // its first byte; a client that begins in plain text is refused, in plain
 // text, with a message that says so.
+//
+// Nothing a connection sends is trusted before its greeting is answered, so
+// what it may cost until then is bounded (TDispatchLimits): the greeting is
+// read with a small limit and its kind checked before it is decoded; only so
+// many connections are greeted at once, in all and from one address, and
+// the others wait their turn (their greeting time running) in a queue that
+// is itself bounded; a Welcome is sent only while the client still waits
+// for it.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,7 +51,39 @@ struct TTlsServerFiles {
     bool Given() const { return !CertificateFile.empty() || !KeyFile.empty(); }
 };
 
+// Milliseconds on the steady clock every deadline of the wire is counted on.
+int64_t SteadyMs();
+
+// What a session factory is asked with: the greeting's login, where the
+// connection comes from, and by when the greeting must be answered (SteadyMs).
+struct TGreeting {
+    const WireLogin& Login;
+    std::string PeerAddress;
+    int64_t DeadlineMs = 0;
+};
+
 using TSessionFactory = std::function<DispatchPtr(const WireLogin& login)>;
+using TGreetingFactory = std::function<DispatchPtr(const TGreeting& greeting)>;
+
+struct TDispatchLimits {
+    int GreetingMs = 10'000;  // from accepting a connection to answering its greeting
+    int IdleMs = 0;           // after the greeting: a connection that sends no call for so long is closed; 0: never
+    int MaxGreeting = 64;     // connections greeted at once, in all
+    int MaxGreetingPerAddress = 16;
+    // Accepted connections waiting for their turn to be greeted. Beyond
+    // MaxWaiting the server accepts no more until the queue shortens (the
+    // system's backlog holds them); beyond MaxWaitingPerAddress a connection
+    // from that address is closed at once.
+    int MaxWaiting = 1024;
+    int MaxWaitingPerAddress = 256;
+};
+
+struct TDispatchServerOptions {
+    int Port = 0;  // 0: a free port, see Port()
+    std::string Address = "127.0.0.1";
+    TDispatchLimits Limits;
+    TTlsServerFiles Tls;
+};
 
 class TTcpDispatchServer {
 public:
@@ -54,6 +97,8 @@ public:
     // One object per connection, made by sessions (see above).
     TTcpDispatchServer(std::string serverName, TSessionFactory sessions, int port = 0, int greetingMs = 10'000,
                        const std::string& address = kLoopbackAddress, const TTlsServerFiles& tls = {});
+    // One object per connection, with where it comes from and every limit.
+    TTcpDispatchServer(std::string serverName, TGreetingFactory sessions, TDispatchServerOptions options);
 
     static constexpr const char* kLoopbackAddress = "127.0.0.1";
     // Whether an IPv4 address is one of this machine's loopback addresses
@@ -71,25 +116,41 @@ private:
     struct Listener;
     struct Session {
         std::unique_ptr<TFrameChannel> channel;
+        std::string address;
+        int64_t deadlineMs = 0;  // of the greeting
         std::thread thread;
         bool finished = false;  // under mutex_
     };
-    void AcceptLoop();
+    // An accepted connection waiting for its turn to be greeted.
+    struct Waiting {
+        int socket = -1;
+        std::string address;
+        int64_t deadlineMs = 0;
+    };
+    void AcceptNext();                               // in the listener's thread
+    void Accepted(int socket, std::string address);  // under mutex_
+    void AdmitWaiting();                             // under mutex_
+    void LeaveGreeting(const std::string& address);
     void JoinFinishedSessions();  // under mutex_
     void Serve(Session& session);
     // False when the client did not begin with TLS (and was told so).
-    bool StartTls(TFrameChannel& channel);
-    DispatchPtr Greet(TFrameChannel& channel);
+    bool StartTls(TFrameChannel& channel, int64_t deadlineMs);
+    DispatchPtr Greet(TFrameChannel& channel, const Session& session);
     void AnswerCalls(TFrameChannel& channel, Dispatch& server);
 
     std::string serverName_;
-    TSessionFactory makeSession_;
-    int greetingMs_;
+    TGreetingFactory makeSession_;
+    TDispatchLimits limits_;
     std::shared_ptr<TTlsContext> tls_;  // null: plain text
     std::unique_ptr<Listener> listener_;
     int port_ = 0;
     std::mutex mutex_;
     std::list<Session> sessions_;
+    std::deque<Waiting> waiting_;
+    std::map<std::string, int> waitingFrom_;   // per address, entries above zero only
+    std::map<std::string, int> greetingFrom_;  // per address, entries above zero only
+    int greeting_ = 0;
+    bool acceptPaused_ = false;
     bool stopping_ = false;
     std::thread acceptor_;
 };

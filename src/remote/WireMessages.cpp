@@ -2,6 +2,7 @@
 
 #include <msgpack.hpp>
 
+#include "remote/MessagePackShape.h"
 #include "remote/VariantCodec.h"
 #include "remote/WireError.h"
 
@@ -9,7 +10,7 @@ namespace qvn {
 
 namespace {
 
-enum class Kind : uint8_t { Hello = 1, Welcome, Refused, Call, Result, Raised };
+using Kind = WireKind;
 
 using Packer = msgpack::packer<msgpack::sbuffer>;
 
@@ -145,13 +146,21 @@ WireMessage MessageOf(const FieldReader& f, Kind kind)
 // outlives the parsed message: one copy less for every text of a large array.
 bool ReferenceInPlace(msgpack::type::object_type, size_t, void*) { return true; }
 
+// The message's own array and its argument list around the variants' nesting.
+constexpr int kMaxMessageNesting = kMaxVariantNesting + 4;
+
 msgpack::object_handle Parse(std::span<const std::byte> payload)
 {
     const char* data = reinterpret_cast<const char*>(payload.data());
-    // Limits well inside a frame's size: no count in the payload can make the
-    // parser reserve more than the payload could hold.
-    const size_t most = payload.size();
-    const msgpack::unpack_limit limits(most, 0, most, 0, most, kMaxVariantNesting + 4);
+    // What the bytes really hold, counted before the parser reserves room
+    // for any declared count: a count is then at most the values that follow.
+    const TMessagePackShape shape = MessagePackShapeOf(payload, kMaxMessageNesting);
+    if (shape.Bytes != payload.size()) Malformed(std::to_string(payload.size() - shape.Bytes) + " bytes after the message");
+    if (shape.Values > kMaxFrameValues)
+        throw EWireError("A message of " + std::to_string(shape.Values) + " values is more than the " +
+                         std::to_string(kMaxFrameValues) + " a frame may hold");
+    const auto most = static_cast<uint32_t>(shape.Values);
+    const msgpack::unpack_limit limits(most, 0, payload.size(), 0, payload.size(), kMaxMessageNesting);
     size_t offset = 0;
     msgpack::object_handle handle;
     try {
@@ -188,6 +197,50 @@ uint32_t FramePayloadLength(std::span<const std::byte, kFrameHeaderBytes> header
         throw EWireError("A frame of " + std::to_string(length) + " bytes is longer than the " + std::to_string(maxBytes) +
                          " bytes allowed");
     return length;
+}
+
+WireKind PeekFrameKind(std::span<const std::byte> payload)
+{
+    // [version, kind, ...]: an array head, then two unsigned integers, in
+    // whichever width the sender chose.
+    size_t at = 0;
+    auto byteAt = [&](size_t i) {
+        if (i >= payload.size()) Malformed("not a message");
+        return std::to_integer<uint8_t>(payload[i]);
+    };
+    auto number = [&](size_t width) {
+        uint64_t value = 0;
+        for (size_t i = 0; i < width; ++i) value = (value << 8) | byteAt(at + i);
+        at += width;
+        return value;
+    };
+    const uint8_t head = byteAt(at++);
+    uint64_t count = 0;
+    if (head >= 0x90 && head <= 0x9F) count = head & 0x0Fu;
+    else if (head == 0xDC) count = number(2);
+    else if (head == 0xDD) count = number(4);
+    else Malformed("not a message");
+    if (count < 2) Malformed("not a message");
+    auto unsignedValue = [&](const char* what) -> uint64_t {
+        const uint8_t lead = byteAt(at++);
+        if (lead <= 0x7F) return lead;
+        if (lead >= 0xCC && lead <= 0xCF) return number(size_t{1} << (lead - 0xCC));
+        // A signed width holding a value that is not negative is read as the parser reads it.
+        if (lead >= 0xD0 && lead <= 0xD3) {
+            const size_t width = size_t{1} << (lead - 0xD0);
+            if (byteAt(at) & 0x80) Malformed(std::string(what) + " is not a number");
+            return number(width);
+        }
+        Malformed(std::string(what) + " is not a number");
+    };
+    const uint64_t version = unsignedValue("the protocol version");
+    if (version != kWireVersion)
+        throw EWireError("Protocol version " + std::to_string(version) + " is not spoken here (version " +
+                         std::to_string(kWireVersion) + ")");
+    const uint64_t kind = unsignedValue("the message kind");
+    if (kind < static_cast<uint64_t>(Kind::Hello) || kind > static_cast<uint64_t>(Kind::Raised))
+        Malformed("unknown message kind " + std::to_string(kind));
+    return static_cast<WireKind>(kind);
 }
 
 WireMessage DecodeFramePayload(std::span<const std::byte> payload)

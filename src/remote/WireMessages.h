@@ -31,6 +31,14 @@ constexpr uint32_t kWireVersion = 1;
 // anything is read, so a bad length cannot make either side allocate it.
 constexpr uint32_t kMaxFrameBytes = 64u << 20;
 constexpr size_t kFrameHeaderBytes = 4;
+// The most a greeting may hold before it is read: a server name and a login
+// need far less, and nothing is trusted before the login is checked.
+constexpr uint32_t kMaxGreetingBytes = 4096;
+// The most values (every element, nil included, and every container) one
+// frame may hold. Each decoded value costs a parsed object and a variant,
+// some 70 bytes, however few bytes it weighs on the wire: this bounds what
+// decoding one frame may cost (about 70 MiB) whatever its bytes are.
+constexpr size_t kMaxFrameValues = size_t{1} << 20;
 
 // Who opens the connection: a server that binds each connection to a user
 // checks it before it welcomes the client. A greeting without one (the first
@@ -67,6 +75,9 @@ struct WireRaised {
 
 using WireMessage = std::variant<WireHello, WireWelcome, WireRefused, WireCall, WireResult, WireRaised>;
 
+// The kinds of message, as their frames name them.
+enum class WireKind : uint8_t { Hello = 1, Welcome, Refused, Call, Result, Raised };
+
 // The whole frame, header included. Raises EWireError for a variant that
 // cannot travel or a frame longer than kMaxFrameBytes.
 std::string EncodeFrame(const WireMessage& message);
@@ -74,8 +85,14 @@ std::string EncodeFrame(const WireMessage& message);
 // The payload length a header declares; raises EWireError when it exceeds maxBytes.
 uint32_t FramePayloadLength(std::span<const std::byte, kFrameHeaderBytes> header, uint32_t maxBytes = kMaxFrameBytes);
 
+// The kind a payload names, read from its first bytes without parsing the
+// rest, so a reader can refuse a message it does not expect before it pays
+// for decoding it. Raises EWireError for another version or no message.
+WireKind PeekFrameKind(std::span<const std::byte> payload);
+
 // One payload (without its header). Raises EWireError for anything else than
-// one well-formed message of kWireVersion.
+// one well-formed message of kWireVersion, and for a message of more than
+// kMaxFrameValues values (before any of them is decoded).
 WireMessage DecodeFramePayload(std::span<const std::byte> payload);
 
 }  // namespace qvn

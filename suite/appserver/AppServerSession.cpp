@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CallArguments.h"
+#include "Identity.h"
 #include "MasterData.h"
 #include "SchemeStore.h"
 #include "ServerSettings.h"
@@ -18,7 +19,8 @@ constexpr const char* kSchemeProvider = "pvdConSave";
 // A client's request key: 128 random bits in hexadecimal, with room to spare.
 constexpr size_t kMaxRequestKey = 64;
 
-bool SameId(std::string_view a, std::string_view b)
+// Programs are named in any case, as the program table's lookups take them.
+bool SameProgram(std::string_view a, std::string_view b)
 {
     return SameTextAscii(TrimView(a), TrimView(b));
 }
@@ -100,17 +102,17 @@ TDatabase& TAppServerSession::Db()
 
 void TAppServerSession::RequireUser(const TCallArguments& a, const AnsiString& user) const
 {
-    if (!SameId(user, user_.User)) a.Refuse("user \"" + user + "\" is not the user of this connection");
+    if (!SameIdentity(user, user_.User)) a.Refuse("user \"" + user + "\" is not the user of this connection");
 }
 
 void TAppServerSession::RequireCompany(const TCallArguments& a, const AnsiString& company) const
 {
-    if (!SameId(company, user_.Company)) a.Refuse("company \"" + company + "\" is not the company of this connection");
+    if (!SameIdentity(company, user_.Company)) a.Refuse("company \"" + company + "\" is not the company of this connection");
 }
 
 void TAppServerSession::RequireCompanyDB(const TCallArguments& a, const AnsiString& companyDB) const
 {
-    if (!SameId(companyDB, user_.CompanyDB))
+    if (!SameIdentity(companyDB, user_.CompanyDB))
         a.Refuse("company database \"" + companyDB + "\" is not the one of this connection");
 }
 
@@ -211,7 +213,7 @@ Variant TAppServerSession::ChangeConName(const TCallArguments& a)
     const auto after = a.TextRow(1, 3, "[old name, user, program], [new name, user, program]");
     RequireUser(a, before[1]);
     RequireUser(a, after[1]);
-    if (!SameId(before[2], after[2])) a.Refuse("a scheme cannot move to another program");
+    if (!SameProgram(before[2], after[2])) a.Refuse("a scheme cannot move to another program");
     return Variant(TSchemeStore(Db()).Rename(before[0], after[0], user_.User, TrimText(before[2])));
 }
 
@@ -300,7 +302,7 @@ Variant TAppServerSession::GetCounter(const TCallArguments& a)
     const auto owner = a.TextRow(2, 2, "[company code, company database]");
     RequireCompany(a, owner[0]);
     RequireCompanyDB(a, owner[1]);
-    return ServerSetting(a, a.Text(0, "the setting name"), a.At(1), connectionString_);
+    return ServerSetting(a, a.Text(0, "the setting name"), a.At(1), connectionString_, user_.Administrator);
 }
 
 Variant TAppServerSession::CheckValue(const TCallArguments& a)
@@ -327,7 +329,7 @@ Variant TAppServerSession::CheckValue(const TCallArguments& a)
     }
     if (const size_t userKey = CheckUserKey(table, kind); userKey > 0 && userKey <= keys.size())
         RequireUser(a, keys[userKey - 1]);
-    std::optional<Variant> row = CheckMasterKey(Db(), table, kind, keys);
+    std::optional<Variant> row = CheckMasterKey(Db(), table, kind, keys, TMasterReader{user_.Company, user_.Administrator});
     a.At(4) = row ? *row : Variant();
     return Variant(row.has_value());
 }
@@ -338,7 +340,7 @@ Variant TAppServerSession::GetLookupRows(const TCallArguments& a)
     RequireCompanyDB(a, a.Text(2, "the company database"));
     // The logged-in user's own restriction, read afresh: what a client says it is counts for nothing.
     return LookupRows(Db(), TrimText(a.Text(0, "the table")), TrimText(a.Text(1, "the lookup kind")),
-                      TUserDataLimit::Read(Db(), user_.User));
+                      TMasterReader{user_.Company, user_.Administrator}, TUserDataLimit::Read(Db(), user_.User));
 }
 
 Variant TAppServerSession::GetMessage(const TCallArguments& a)

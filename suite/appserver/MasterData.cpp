@@ -17,17 +17,23 @@ struct TMasterQuery {
     const char* Lookup;  // every row; nullptr: no lookup
     int KeyCount = 1;
     int UserKey = 0;  // the key (from 1) that names a user, who must be the caller
+    // Rows of one company: others only for an administrator (:COMPANY, :EVERY).
+    bool CompanyRows = false;
 };
+
+// A notice receiver belongs to a company; the receivers of the others are
+// shown to administrators only.
+#define QVN_RECEIVERS_OF_CALLER "(MA005 = :COMPANY OR :EVERY = 'Y')"
 
 constexpr TMasterQuery kMasterQueries[] = {
     {"ADMMB", "01", "SELECT MB002, MB004, MB007, MB005, MB006, MB001, '' AS MB000, MB003 FROM ADMMB WHERE MB001 = :K1",
      "SELECT MB001, MB002 FROM ADMMB ORDER BY MB001"},
     {"ADMMB", "11", "SELECT MB002, MB004, MB007, MB005, MB006, MB001, '' AS MB000, MB003 FROM ADMMB WHERE MB001 = :K1",
      "SELECT MB001, MB002 FROM ADMMB ORDER BY MB001"},
-    {"QVNMA", "01", "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE MA001 = :K1",
-     "SELECT MA001, MA002, MA003, MA004 FROM QVNMA ORDER BY MA001"},
-    {"QVNMA", "04", "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE MA001 = :K1",
-     "SELECT MA001, MA002, MA003, MA004 FROM QVNMA ORDER BY MA001"},
+    {"QVNMA", "01", "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE MA001 = :K1 AND " QVN_RECEIVERS_OF_CALLER,
+     "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE " QVN_RECEIVERS_OF_CALLER " ORDER BY MA001", 1, 0, true},
+    {"QVNMA", "04", "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE MA001 = :K1 AND " QVN_RECEIVERS_OF_CALLER,
+     "SELECT MA001, MA002, MA003, MA004 FROM QVNMA WHERE " QVN_RECEIVERS_OF_CALLER " ORDER BY MA001", 1, 0, true},
     // The payable objects the payable job's form picks: suppliers and employees.
     {"PURMA", "01", "SELECT MA001, MA002 FROM PURMA WHERE MA001 = :K1", "SELECT MA001, MA002 FROM PURMA ORDER BY MA001"},
     {"CMSMV", "01", "SELECT MV001, MV002 FROM CMSMV WHERE MV001 = :K1", "SELECT MV001, MV002 FROM CMSMV ORDER BY MV001"},
@@ -37,6 +43,18 @@ constexpr TMasterQuery kMasterQueries[] = {
      "WHERE NCONDITION = :K1 AND CREATOR = :K2 AND PROGRAMME = :K3",
      nullptr, 3, 2},
 };
+
+#undef QVN_RECEIVERS_OF_CALLER
+
+TDbParams ScopeParams(const TMasterQuery& query, const TMasterReader& reader)
+{
+    TDbParams params;
+    if (query.CompanyRows) {
+        params.Set("COMPANY", Variant(reader.Company));
+        params.Set("EVERY", Variant(reader.Administrator ? "Y" : "N"));
+    }
+    return params;
+}
 
 const TMasterQuery* FindQuery(const AnsiString& table, const AnsiString& kind)
 {
@@ -97,11 +115,11 @@ int CheckUserKey(const AnsiString& table, const AnsiString& keyKind)
 }
 
 std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, const AnsiString& keyKind,
-                                      const std::vector<AnsiString>& keys)
+                                      const std::vector<AnsiString>& keys, const TMasterReader& reader)
 {
     const TMasterQuery& query = QueryOf(table, keyKind);
     if (keys.size() < static_cast<size_t>(query.KeyCount)) return std::nullopt;
-    TDbParams params;
+    TDbParams params = ScopeParams(query, reader);
     for (int k = 0; k < query.KeyCount; ++k) params.Set("K" + std::to_string(k + 1), Variant(keys[k]));
     TRowSet rows = db.Query(query.Check, params);
     rows.First();
@@ -109,11 +127,12 @@ std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, co
     return RowArray(rows);
 }
 
-Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind, const TUserDataLimit& limit)
+Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind, const TMasterReader& reader,
+                   const TUserDataLimit& limit)
 {
     const TMasterQuery& query = QueryOf(table, lookupKind);
     if (!query.Lookup) RaiseUnknown(table, lookupKind);
-    TRowSet rows = db.Query(query.Lookup);
+    TRowSet rows = db.Query(query.Lookup, ScopeParams(query, reader));
     Variant list = VarArrayCreate(0, rows.RecordCount() - 1);
     int index = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) list[index++] = RowArray(rows);

@@ -18,6 +18,13 @@ namespace qvn {
 // names, row 1 the values, one column each (columns 0..n-1).
 Variant SystemParameters(TDatabase& db, const std::string& company);
 
+// Who reads: rows that belong to one company (notice receivers) are answered
+// for the reader's company, and for every company only to an administrator.
+struct TMasterReader {
+    std::string Company;
+    bool Administrator = false;
+};
+
 // Whether the master tables know a check (table, key kind); tables outside
 // that list (the user table among them) are never read by a check.
 bool IsKnownCheck(const AnsiString& table, const AnsiString& keyKind);
@@ -27,12 +34,13 @@ int CheckUserKey(const AnsiString& table, const AnsiString& keyKind);
 // The row the key names, as a one-dimensional array from 0; nothing when
 // there is none. Raises EOleError for a check that is not known.
 std::optional<Variant> CheckMasterKey(TDatabase& db, const AnsiString& table, const AnsiString& keyKind,
-                                      const std::vector<AnsiString>& keys);
+                                      const std::vector<AnsiString>& keys, const TMasterReader& reader);
 
-// Every row of a lookup (table, lookup kind) the user's restriction lets the
-// user see, each a one-dimensional array from 0, as a one-dimensional array
-// from 0. Raises EOleError for an unknown lookup.
-Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind, const TUserDataLimit& limit);
+// Every row of a lookup (table, lookup kind) the reader may see and the
+// user's restriction lets the user see, each a one-dimensional array from 0,
+// as a one-dimensional array from 0. Raises EOleError for an unknown lookup.
+Variant LookupRows(TDatabase& db, const AnsiString& table, const AnsiString& lookupKind, const TMasterReader& reader,
+                   const TUserDataLimit& limit);
 
 // The text of a message in code page "437" (English) or else 936; "" when
 // there is no such message.

@@ -7,10 +7,14 @@
 namespace qvn {
 
 Variant ServerSetting(const TCallArguments& a, const AnsiString& name, const Variant& params,
-                      const std::string& connectionString)
+                      const std::string& connectionString, bool administrator)
 {
     const AnsiString key = UpperCaseAscii(TrimText(name));
-    if (key == "RESULTCONNECTSTRING") return Variant(connectionString);
+    if (key == "RESULTCONNECTSTRING") {
+        // It may carry the database's password.
+        if (!administrator) a.Refuse("the setting \"RESULTCONNECTSTRING\" is answered to administrators only");
+        return Variant(connectionString);
+    }
     if (key == "SIMPLESQL") {
         constexpr const char* shape = "[statement, column]";
         a.Element(params, 1, shape);

@@ -19,7 +19,7 @@ constexpr const char* kNobodysHash =
 TSessionUser LogIn(TDatabase& db, const WireLogin& login)
 {
     if (!login.Given()) throw Exception("This application server serves logged-in users only: give a user and password");
-    TRowSet rows = db.Query("SELECT ADMMA.MA003 AS HASH, ADMMC.MC003 AS COMPANYDB FROM ADMMA "
+    TRowSet rows = db.Query("SELECT ADMMA.MA003 AS HASH, ADMMA.MA006 AS ADMINISTRATOR, ADMMC.MC003 AS COMPANYDB FROM ADMMA "
                             "JOIN ADMMU ON ADMMU.MU001 = ADMMA.MA001 "
                             "JOIN ADMMC ON ADMMC.MC001 = ADMMU.MU002 "
                             "WHERE ADMMA.MA001 = :USER AND ADMMC.MC001 = :COMPANY",
@@ -28,7 +28,8 @@ TSessionUser LogIn(TDatabase& db, const WireLogin& login)
     const bool known = !rows.Eof();
     const bool matches = PasswordMatches(known ? rows.FieldAsString("HASH") : kNobodysHash, login.Password);
     if (!known || !matches) throw Exception("Login refused: wrong user, password or company");
-    return TSessionUser{login.Company, rows.FieldAsString("COMPANYDB"), login.User};
+    return TSessionUser{login.Company, rows.FieldAsString("COMPANYDB"), login.User,
+                        rows.FieldAsString("ADMINISTRATOR") == "Y"};
 }
 
 }  // namespace qvn

@@ -14,6 +14,9 @@ struct TSessionUser {
     std::string Company;    // company code
     std::string CompanyDB;  // the company's database
     std::string User;
+    // May read what concerns the whole installation: the suite's connection
+    // strings, every company's notice receivers (ADMMA.MA006 = 'Y').
+    bool Administrator = false;
 };
 
 // Checks the login against the user table (password hash, the user's

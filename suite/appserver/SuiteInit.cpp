@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "OwnerOnlyFiles.h"
 #include "db/Database.h"
 
 namespace qvn {
@@ -27,6 +28,7 @@ TSuiteInitOutcome InitSuite(const std::string& connectionString, const std::stri
 {
     TSuiteInitOutcome outcome;
     outcome.CompanyConnection = AbsoluteConnectionString(connectionString);
+    MakeDatabaseFileOwnerOnly(outcome.CompanyConnection);
     auto db = OpenDatabase(outcome.CompanyConnection, TOpenMode::CreateIfMissing);
     outcome.Steps = RunSuiteSteps(*db, SuiteSchemaSteps());
     for (TSuiteStepOutcome& step : RunSuiteSteps(*db, SuiteSeedSteps(seed))) outcome.Steps.push_back(std::move(step));

@@ -37,6 +37,43 @@ TSuiteStep SchemaStep(std::string name, std::function<void(TDatabase&)> create)
             }};
 }
 
+bool HasColumn(TDatabase& db, const char* table, const char* column)
+{
+    const char* sql = db.Kind() == TDbKind::PostgreSQL
+                          ? "SELECT COUNT(*) AS N FROM information_schema.columns WHERE table_schema = current_schema() "
+                            "AND table_name = LOWER(:T) AND column_name = LOWER(:C)"
+                          : "SELECT COUNT(*) AS N FROM pragma_table_info(:T) WHERE UPPER(name) = :C";
+    return db.Query(sql, {{"T", Variant(table)}, {"C", Variant(column)}}).FieldAsInt64("N") > 0;
+}
+
+// Columns the system tables gained after installations were set up: a table
+// made before gets them with their defaults. Answers the columns added.
+int64_t AddLaterColumns(TDatabase& db)
+{
+    struct LaterColumn {
+        const char* Table;
+        const char* Column;
+        const char* Definition;
+    };
+    const LaterColumn columns[] = {
+        {"ADMMA", "MA006", "TEXT NOT NULL DEFAULT 'N'"},  // administrator right: granted to nobody
+        {"QVNMA", "MA005", "TEXT NOT NULL DEFAULT ''"},   // the receiver's company
+    };
+    int64_t added = 0;
+    for (const LaterColumn& c : columns) {
+        if (HasColumn(db, c.Table, c.Column)) continue;
+        db.Execute(std::string("ALTER TABLE ") + c.Table + " ADD COLUMN " + c.Column + " " + c.Definition);
+        ++added;
+    }
+    // Receivers kept before they had a company belong to the only company
+    // there is; with several, an administrator assigns them (until then
+    // only administrators see them).
+    if (added > 0)
+        db.Execute("UPDATE QVNMA SET MA005 = (SELECT MIN(MC001) FROM ADMMC) "
+                   "WHERE MA005 = '' AND (SELECT COUNT(*) FROM ADMMC) = 1");
+    return added;
+}
+
 int64_t SeedCompany(TDatabase& db, const TSeedOptions& o)
 {
     return InsertOnce(db, "INSERT INTO ADMMC (MC001, MC002, MC003) VALUES (:CODE, :NAME, :DB)",
@@ -49,7 +86,9 @@ int64_t SeedPassword(TDatabase& db, const TSeedOptions& o)
 {
     TRowSet stored = db.Query("SELECT MA003 FROM ADMMA WHERE MA001 = :USER", {{"USER", Variant(o.User)}});
     if (!stored.Eof() && PasswordMatches(stored.FieldAsString("MA003"), o.Password)) return 0;
-    return db.Execute("INSERT INTO ADMMA (MA001, MA002, MA003) VALUES (:USER, :NAME, :HASH) "
+    // The user an installation is set up with is its administrator; setting
+    // up again leaves the right as it has been granted since.
+    return db.Execute("INSERT INTO ADMMA (MA001, MA002, MA003, MA006) VALUES (:USER, :NAME, :HASH, 'Y') "
                       "ON CONFLICT (MA001) DO UPDATE SET MA003 = excluded.MA003",
                       {{"USER", Variant(o.User)}, {"NAME", Variant(u8"系统管理员")},
                        {"HASH", Variant(HashPassword(o.Password, o.Cost))}});
@@ -108,8 +147,10 @@ int64_t SeedNoticeReceivers(TDatabase& db, const TSeedOptions& o)
     };
     int64_t added = 0;
     for (const auto& [id, name, mobile, mail] : receivers)
-        added += InsertOnce(db, "INSERT INTO QVNMA (MA001, MA002, MA003, MA004) VALUES (:ID, :NAME, :MOBILE, :MAIL)",
-                            {{"ID", id}, {"NAME", name}, {"MOBILE", mobile}, {"MAIL", mail}});
+        added += InsertOnce(db,
+                            "INSERT INTO QVNMA (MA001, MA002, MA003, MA004, MA005) "
+                            "VALUES (:ID, :NAME, :MOBILE, :MAIL, :CODE)",
+                            {{"ID", id}, {"NAME", name}, {"MOBILE", mobile}, {"MAIL", mail}, {"CODE", Variant(o.CompanyCode)}});
     return added;
 }
 
@@ -176,6 +217,7 @@ std::vector<TSuiteStep> SuiteSchemaSteps()
 {
     return {
         SchemaStep("system tables", [](TDatabase& db) { db.ExecuteScript(SystemTablesScript(db.Kind())); }),
+        {"columns added later", [](TDatabase& db) { return AddLaterColumns(db); }},
         SchemaStep("job tables", [](TDatabase& db) { CreateJobTables(db); }),
         SchemaStep("payable tables", [](TDatabase& db) { payable::CreatePayableTables(db); }),
     };

@@ -3,7 +3,7 @@
 //   qvserver init  DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE
 //                           [--server-config ZENTORS_INI]
 //   qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]
-//                           [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]
+//                           [--time-zone ZONE] [--listen ADDRESS] [--idle-seconds N] [--db-connections N]
 //                           [--tls-cert FILE --tls-key FILE] [--insecure-plaintext]
 //                           [--run-limit DURATION] [--lease DURATION] [--stop-grace DURATION]
 //                           [--journal FILE] [--server-config ZENTORS_INI]
@@ -21,6 +21,9 @@
 // which it refuses without TLS (--tls-cert, --tls-key) unless told
 // --insecure-plaintext. The sessions share --db-connections database
 // connections (default 10).
+// A logged-in connection that sends no call for --idle-seconds (default 3600;
+// 0: no limit) is closed; the program opens it again. --port 0 takes a free
+// port, which the line "qvserver listening on ADDRESS:PORT" names.
 // Serving also runs the job queue's workers (default 2; 0 on a machine that
 // only answers calls), which load "<ProgramID>S.so" from the programs folder
 // (default: the folder of qvserver); GetFileList describes the programs there
@@ -33,6 +36,7 @@
 // look for it.
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <cstdio>
@@ -42,6 +46,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "JobSetup.h"
@@ -63,11 +68,15 @@ namespace {
 
 using namespace qvn;
 
-volatile std::sig_atomic_t stopRequested = 0;
+// A stop signal may be handled by any of the server's threads, while only
+// the main one waits for it: the handler wakes it through a pipe (pause()
+// would go on waiting when another thread took the signal).
+int stopPipe[2] = {-1, -1};
 
 void RequestStop(int)
 {
-    stopRequested = 1;
+    const char stop = 1;
+    [[maybe_unused]] const ssize_t written = write(stopPipe[1], &stop, 1);
 }
 
 int Usage()
@@ -75,7 +84,7 @@ int Usage()
     std::fputs("usage: qvserver init DATABASE [--company CODE] [--company-db NAME] [--user ID] --password-file FILE\n"
                "                     [--server-config ZENTORS_INI]\n"
                "       qvserver serve DATABASE [--port N] [--server-name NAME] [--workers N] [--programs FOLDER]\n"
-               "                      [--time-zone ZONE] [--listen ADDRESS] [--db-connections N]\n"
+               "                      [--time-zone ZONE] [--listen ADDRESS] [--idle-seconds N] [--db-connections N]\n"
                "                      [--tls-cert FILE --tls-key FILE] [--insecure-plaintext]\n"
                "                      [--run-limit DURATION] [--lease DURATION] [--stop-grace DURATION]\n"
                "                      [--journal FILE] [--server-config ZENTORS_INI]\n",
@@ -231,7 +240,8 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     }
     TQvServerConfig config;
     config.ConnectionString = database;
-    config.Port = NumberOption(options, "port", config.Port, 1, 65535);
+    config.Port = NumberOption(options, "port", config.Port, 0, 65535);
+    config.Limits.IdleMs = 1000 * NumberOption(options, "idle-seconds", config.Limits.IdleMs / 1000, 0, 7 * 24 * 3600);
     if (options.count("server-name")) config.ServerName = options["server-name"];
     if (options.count("listen")) config.Address = options["listen"];
     config.DatabaseConnections = NumberOption(options, "db-connections", config.DatabaseConnections, 1, 1000);
@@ -248,12 +258,15 @@ int Serve(const std::string& database, std::map<std::string, std::string>& optio
     config.ProgramFolder = jobs.LibraryFolders.front();
     TQvServer server(config);
     if (config.Tls.Given()) WarnOfExpiry(config.Tls.CertificateFile);
+    if (pipe2(stopPipe, O_CLOEXEC) != 0) throw Exception("Cannot wait for the stop signal");
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     std::printf("qvserver listening on %s:%d%s\n", config.Address.c_str(), server.Port(),
                 config.Tls.Given() ? " (TLS)" : "");
     std::fflush(stdout);
-    while (!stopRequested) pause();
+    char stop = 0;
+    while (read(stopPipe[0], &stop, 1) < 0 && errno == EINTR) {
+    }
     std::printf("qvserver stopping: no new runs; running runs may finish within %d ms\n", stopGraceMs);
     std::fflush(stdout);
     SayHandedBack(workers ? workers->Stop(stopGraceMs) : std::vector<std::string>{});

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/ServerJob.h"
+#include "Identity.h"
 #include "JobErrors.h"
 #include "JobExecution.h"
 #include "JobRequest.h"
@@ -35,6 +36,8 @@ std::string NewRequestKey()
     return text;
 }
 
+
+// Program IDs are names the forms spell as they like; users and companies follow SameIdentity.
 bool SameCode(const std::string& a, const std::string& b) { return SameTextAscii(TrimView(a), TrimView(b)); }
 
 }  // namespace
@@ -60,7 +63,7 @@ std::string TJobDesk::Refuse(const std::string& reason)
 
 bool TJobDesk::OwnedByCaller(const TJobRecord& job) const
 {
-    return SameCode(job.UserID, caller_.UserID) && SameCode(job.CompanyCode, caller_.CompanyCode);
+    return SameIdentity(job.UserID, caller_.UserID) && SameIdentity(job.CompanyCode, caller_.CompanyCode);
 }
 
 int64_t TJobDesk::InsertOnce(const TNewJob& job)
@@ -158,8 +161,8 @@ void TJobDesk::ExecSvrDLL(const std::string& ticket, const std::string& programI
     const auto jobNo = JobOfTicket(TrimView(ticket));
     const auto found = jobNo ? store_->Find(*jobNo) : std::nullopt;
     if (!found || !OwnedByCaller(found->Record)) fail("There is no job " + ticket);
-    if (!SameCode(found->Record.ProgramID, programID) || !SameCode(companyCode, caller_.CompanyCode) ||
-        !SameCode(userID, caller_.UserID))
+    if (!SameCode(found->Record.ProgramID, programID) || !SameIdentity(companyCode, caller_.CompanyCode) ||
+        !SameIdentity(userID, caller_.UserID))
         fail("The call does not describe the job " + ticket);
     const int64_t now = setup_.Clock();
     const std::string worker = JobWorkerName("direct");

@@ -1,6 +1,7 @@
 #include "JobRequest.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "JobErrors.h"
 #include "platform/AsciiText.h"
@@ -57,11 +58,17 @@ TDateTime ScheduledFrom(const Variant& header, int count, TRunMode mode)
         if (mode == TRunMode::AtTime) Refuse("the run time (header item 11) is missing");
         return TDateTime{};
     }
+    TDateTime at{};
     try {
-        return header[11].ToDate();
+        at = header[11].ToDate();
     } catch (const Exception&) {
         Refuse("the run time (header item 11) is not a date and time");
     }
+    // Days from 1899-12-30: 0001-01-01 is -693593, 9999-12-31 ends before 2958466.
+    // Beyond those (or NaN, an infinity) the time would be clamped to one it never named.
+    if (!std::isfinite(at.Value) || at.Value < -693593.0 || at.Value >= 2958466.0)
+        Refuse("the run time (header item 11) is not a date between the years 1 and 9999");
+    return at;
 }
 
 }  // namespace

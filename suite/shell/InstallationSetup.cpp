@@ -11,6 +11,7 @@
 
 #include "InstallationCertificates.h"
 #include "InstallationFiles.h"
+#include "OwnerOnlyFiles.h"
 #include "CompanyDatabaseEntry.h"
 #include "SuiteSteps.h"
 #include "db/Database.h"
@@ -126,7 +127,8 @@ void SetUpMessageCenter(const TShellInstallation& target, const TSeedOptions& se
 void SetUpDatabase(const TShellInstallation& installation, const TShellInstallation& target,
                    const TSetupOptions& options, TInstallationFiles& files)
 {
-    fs::create_directories(fs::path(target.DatabaseFile()).parent_path());
+    MakeOwnerOnlyFolder(fs::path(target.DatabaseFile()).parent_path().string());
+    MakeDatabaseFileOwnerOnly(target.DatabaseConnection());
     TSeedOptions seed;
     seed.CompanyCode = kCompanyCode;
     seed.User = kUser;
@@ -178,8 +180,8 @@ void PutTogether(const TShellInstallation& installation, const TSetupSources& so
         classes += std::string(kServerManagerClass) + "=library:" + installation.ModuleFolder() + name + "\n";
     }
     files.WriteCurrent("classes.ini", classes);
-    fs::create_directories(target.Root() + "Log");
-    fs::create_directories(target.Root() + "run");
+    MakeOwnerOnlyFolder(target.Root() + "Log");
+    MakeOwnerOnlyFolder(target.Root() + "run");
     SetUpCertificates(installation, files);
 
     SetUpDatabase(installation, target, options, files);

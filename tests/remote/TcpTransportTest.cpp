@@ -381,8 +381,9 @@ TEST_F(TcpTransportTest, BadFramesEndOnlyTheirOwnConnection)
     };
     const std::vector<Case> cases = {
         {"another version", Bytes({0, 0, 0, 3, 0x92, 9, 1}), "Protocol version 9 is not spoken here (version 1)"},
+        // A greeting may hold far less than other frames.
         {"oversized", Bytes({0x7F, 0, 0, 0}),
-         "A frame of 2130706432 bytes is longer than the " + std::to_string(kMaxFrameBytes) + " bytes allowed"},
+         "A frame of 2130706432 bytes is longer than the " + std::to_string(kMaxGreetingBytes) + " bytes allowed"},
         {"truncated", Bytes({0, 0, 0, 50, 0x93}), ""},
         {"a call before the greeting", EncodeFrame(WireCall{"Ping", CallKind::Method, {}, {}}),
          "The connection did not begin with a greeting"},
