@@ -116,13 +116,14 @@ TEST_P(LeastExposure, ARunTimeNoDateCanHoldIsRefusedWithItsReason)
 
 TEST_P(LeastExposure, ADatabaseFailureIsToldWithoutTheDatabasesPaths)
 {
-    if (Kind() != TDbKind::SQLite) GTEST_SKIP() << "a database file to take away";
-    const std::string file = ParseConnectionString(ConnectionString()).Location;
-    std::filesystem::rename(file, file + ".away");
+    // The server's pooled connections outlive a file taken away, so the
+    // failure is made inside the database: the table a login reads is gone.
+    db_->ExecuteScript("ALTER TABLE ADMMA RENAME TO ADMMA_AWAY");
     const std::string refusal = ErrorOf<Exception>([&] { Connect(); });
-    std::filesystem::rename(file + ".away", file);
+    db_->ExecuteScript("ALTER TABLE ADMMA_AWAY RENAME TO ADMMA");
     EXPECT_EQ(refusal, "Login failed: the suite database failed; the server's log tells why");
     EXPECT_EQ(refusal.find(dir_.Folder()), std::string::npos);
+    EXPECT_EQ(refusal.find("ADMMA"), std::string::npos) << "the engine's message stays in the log";
 }
 
 QVN_INSTANTIATE_DB_TEST(LeastExposure);

@@ -146,7 +146,7 @@ TEST(WireDecoder, AFrameOfMoreValuesThanItsLimitIsRefusedBeforeAnyIsDecoded)
 
 TEST(WireDecoder, TheKindOfAMessageIsReadWithoutParsingTheRest)
 {
-    const std::string call = EncodeFrame(WireCall{"Ping", CallKind::Method, {}}).substr(kFrameHeaderBytes);
+    const std::string call = EncodeFrame(WireCall{"Ping", CallKind::Method, {}, {}}).substr(kFrameHeaderBytes);
     EXPECT_EQ(PeekFrameKind(BytesOf(call)), WireKind::Call);
     EXPECT_EQ(PeekFrameKind(BytesOf(Hello().substr(kFrameHeaderBytes))), WireKind::Hello);
     // The rest may be anything: it is not read.
@@ -269,7 +269,7 @@ TEST_F(PreLogin, ALoggedInConnectionThatStaysSilentIsClosedAfterTheIdleLimit)
     RawLoopbackClient client(server.Port());
     client.Send(Hello());
     ASSERT_TRUE(client.ReadMessage().has_value());
-    client.Send(EncodeFrame(WireCall{"Ping", CallKind::Method, {}}));
+    client.Send(EncodeFrame(WireCall{"Ping", CallKind::Method, {}, {}}));
     const auto answer = client.ReadMessage();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(std::get<WireResult>(*answer).Value, Variant(3));
