@@ -1,4 +1,4 @@
-// Opening the program form (create, convert, show) with windows, against
+// Opening the payable job form (create, convert, show) with windows, against
 // what the window system alone costs for the same window: the form's
 // widgets built once, the window hidden and shown again and its events
 // processed. No open can be cheaper than that floor; the goal is at most
@@ -17,10 +17,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gui/ConditionForm.h"
 #include "gui/qt/Backend.h"
 #include "gui/qt/Run.h"
 #include "support/XvfbDisplay.h"
+#include "job/VKLB58CF.h"
 #include "vcl/Application.h"
 
 namespace {
@@ -47,11 +47,14 @@ QtSession& Session()
 
 void UseFixedCodePage() { setenv("QVN_ACP", "936", 1); }
 
+// The form a person opens: the payable job form, as its module builds it.
+qvn::TfrmVKLB58* NewJobForm() { return qvn::NewForm<qvn::TfrmVKLB58>(nullptr); }
+
 void BM_OpenJobForm_Headless(benchmark::State& state)
 {
     UseFixedCodePage();
     for (auto _ : state) {
-        auto* form = qvn::NewForm<qvn::test::TfrmConditionJob>(nullptr);
+        auto* form = NewJobForm();
         form->Show();
         qvn::Application->ProcessMessages();
         qvn::FreeComponent(form);
@@ -65,7 +68,7 @@ void BM_OpenJobForm_Qt(benchmark::State& state)
     Session();
     qvn::qt::TQtBackend backend;
     for (auto _ : state) {
-        auto* form = qvn::NewForm<qvn::test::TfrmConditionJob>(nullptr);
+        auto* form = NewJobForm();
         backend.Attach(*form);
         form->Show();
         backend.AfterInput();
@@ -80,7 +83,7 @@ void BM_ReshowBuiltWindow_Qt(benchmark::State& state)
     UseFixedCodePage();
     Session();
     qvn::qt::TQtBackend backend;
-    auto* form = qvn::NewForm<qvn::test::TfrmConditionJob>(nullptr);
+    auto* form = NewJobForm();
     backend.Attach(*form);
     form->Show();
     backend.AfterInput();
@@ -110,7 +113,7 @@ void BM_IdleWindow_CpuPercent(benchmark::State& state)
     constexpr int kIdleMs = 3000;
     double percent = 0;
     for (auto _ : state) {
-        auto* form = qvn::NewForm<qvn::test::TfrmConditionJob>(nullptr);
+        auto* form = NewJobForm();
         const qvn::TControlLink alive = form->Link();
         double cpuAtStart = 0;
         std::chrono::steady_clock::time_point wallAtStart;

@@ -146,6 +146,20 @@ public:
     TMaskEdit* meEndDate = nullptr;
     TF2Button* btnEndDate = nullptr;
     TButton* btnPreview = nullptr;
+    // The words between the page's fields: named, so that language files reach them.
+    TLabel* lblPeriodTime = nullptr;
+    TLabel* lblPeriodHour = nullptr;
+    TLabel* lblPeriodMin = nullptr;
+    TLabel* lblDayEvery = nullptr;
+    TLabel* lblDayUnit = nullptr;
+    TLabel* lblWeekEvery = nullptr;
+    TLabel* lblWeekOn = nullptr;
+    TLabel* lblMonthOf1 = nullptr;
+    TLabel* lblMonthDay = nullptr;
+    TLabel* lblMonthOf2 = nullptr;
+    TLabel* lblHourEvery = nullptr;  // nullptr in the basic edition
+    TLabel* lblHourUnit = nullptr;   // nullptr in the basic edition
+    TLabel* lblCycleTimes = nullptr;
 
     void tsPeriodOptionShow(TObject* sender);
     void rdoEverydayClick(TObject* sender);
@@ -173,6 +187,7 @@ public:
     // ---- Dynamic date rules (BaseOptDynamic*.cpp) ------------------------
     TGroupBox* gbDynamicFields = nullptr;
     TComboBox* cbocondition = nullptr;
+    TLabel* lblRuleCondition = nullptr;
     TPanel* pnEdit = nullptr;
     TBitCheckBox* edChangeDate = nullptr;
     TQvSpinEdit* seDay1 = nullptr;
@@ -227,6 +242,10 @@ protected:
     // ---- Periodic mode -------------------------------------------------
     // Builds the periodic page's controls into tsPeriodOption (construction).
     void BuildPeriodPage();
+    // Places the page's lines for the captions their controls show now: at
+    // construction, and again when the page shows, after the language files
+    // may have given other words.
+    void LayoutPeriodLines();
     void FitPeriodGroups();
     // Prepares the periodic page each time periodic mode goes on.
     virtual void PreparePeriodPage();

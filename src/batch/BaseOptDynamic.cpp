@@ -25,7 +25,10 @@ void TfrmBaseOpt::BuildDynamicFields()
     gbDynamicFields->SetName("gbDynamicFields");
     gbDynamicFields->SetParent(tsPeriodOption);
     gbDynamicFields->SetCaption("变动字段");
-    cbocondition = BuildConditionLine(this, gbDynamicFields, "cbocondition", "   条件:");
+    const ConditionLine condition =
+        BuildConditionLine(this, gbDynamicFields, "cbocondition", "lblRuleCondition", "   条件:");
+    cbocondition = condition.combo;
+    lblRuleCondition = condition.label;
     cbocondition->OnChange = TNotifyEvent::Of<&TfrmBaseOpt::cboconditionChange>(this);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmBaseOpt::ruleCheckClick>(this),
@@ -35,9 +38,11 @@ void TfrmBaseOpt::BuildDynamicFields()
                                   TNotifyEvent::Of<&TfrmBaseOpt::ruleSpinExit>(this)};
     const RuleEditors editors =
         BuildRuleEditors(this, gbDynamicFields,
-                         {{"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2"}, "变动日期",
-                          {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2"}, "变动起始日期",
-                          {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2"}, "变动截止日期"},
+                         {{"edChangeDate", "seDay1", "cboDay1", "cboDay2", "seDay2", "lblDay1", "lblDay2"}, "变动日期",
+                          {"spChangeDate_B", "seDay_B1", "cboDay_B1", "cboDay_B2", "seDay_B2", "lblDay_B1", "lblDay_B2"},
+                          "变动起始日期",
+                          {"spChangeDate_E", "seDay_E1", "cboDay_E1", "cboDay_E2", "seDay_E2", "lblDay_E1", "lblDay_E2"},
+                          "变动截止日期"},
                          events);
     pnEdit = editors.singlePanel;
     pnSp = editors.rangePanel;

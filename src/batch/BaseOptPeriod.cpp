@@ -54,10 +54,9 @@ TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char* name, st
     return combo;
 }
 
-TLabel* AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
+TLabel* AddLabel(TComponent* owner, TWinControl* parent, const char* name, const char* caption)
 {
-    auto* label = new TLabel(owner);
-    label->SetParent(parent);
+    auto* label = MakeComponent<TLabel>(owner, parent, name);
     label->SetCaption(caption);
     return label;
 }
@@ -100,19 +99,13 @@ int IntegerOf(const std::string& text) { return StrToIntDef(TrimText(text), 0); 
 void TfrmBaseOpt::BuildPeriodPage()
 {
     tsPeriodOption->OnShow = TNotifyEvent::Of<&TfrmBaseOpt::tsPeriodOptionShow>(this);
-    TLabel* timeLabel = AddLabel(this, tsPeriodOption, "运行时间");
+    lblPeriodTime = AddLabel(this, tsPeriodOption, "lblPeriodTime", "运行时间");
     sePeriodHour = MakeSpin(this, tsPeriodOption, "sePeriodHour", 0, 23, 2, "0");
     sePeriodHour->SetHint("时间: 时");
-    TLabel* hourLabel = AddLabel(this, tsPeriodOption, "时");
+    lblPeriodHour = AddLabel(this, tsPeriodOption, "lblPeriodHour", "时");
     sePeriodMin = MakeSpin(this, tsPeriodOption, "sePeriodMin", 0, 59, 2, "0");
     sePeriodMin->SetHint("时间: 分");
-    TLabel* minuteLabel = AddLabel(this, tsPeriodOption, "分");
-    ControlRow(kGroupLeft, 8)
-        .Add(timeLabel)
-        .Add(sePeriodHour, kSpinWidth)
-        .Add(hourLabel)
-        .Add(sePeriodMin, kSpinWidth)
-        .Add(minuteLabel);
+    lblPeriodMin = AddLabel(this, tsPeriodOption, "lblPeriodMin", "分");
     for (TQvSpinEdit* spin : {sePeriodHour, sePeriodMin})
         spin->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::sePeriodHourExit>(this);
 
@@ -130,52 +123,40 @@ void TfrmBaseOpt::BuildPeriodPage()
         rbEveryHour->SetCaption("每小时");
     }
     rdoEveryday->SetChecked(true);
-    TQvRadioButton* const styles[] = {rdoEveryday, rdoEveryWeek, rdoEveryMonth, rbEveryHour};
-    for (int i = 0; i < 4; ++i)
-        if (styles[i] != nullptr) ControlRow(8, kGroupTopLine + i * 20 - 3).Add(styles[i]);
 
     pnDay = MakeLinePanel(this, gbCycleStyle, "pnDay");
     pnDay->SetBounds(kCyclePanelLeft, kCyclePanelTop, 0, ControlRow::kPitch);
-    TLabel* everyLabel = AddLabel(this, pnDay, "每");
+    lblDayEvery = AddLabel(this, pnDay, "lblDayEvery", "每");
     meDay = MakeSpin(this, pnDay, "meDay", 1, 999, 3, "1");
-    ControlRow(0, 0).Add(everyLabel).Add(meDay, kSpinWidth + 8).Add(AddLabel(this, pnDay, "天"));
+    lblDayUnit = AddLabel(this, pnDay, "lblDayUnit", "天");
     pnWeek = MakeLinePanel(this, gbCycleStyle, "pnWeek");
     pnWeek->SetBounds(kCyclePanelLeft, kCyclePanelTop, 0, ControlRow::kPitch);
-    TLabel* repeatLabel = AddLabel(this, pnWeek, " 重复于每");
+    lblWeekEvery = AddLabel(this, pnWeek, "lblWeekEvery", " 重复于每");
     meWeek = MakeSpin(this, pnWeek, "meWeek", 1, 99, 2, "1");
-    TLabel* weekLabel = AddLabel(this, pnWeek, "周的");
+    lblWeekOn = AddLabel(this, pnWeek, "lblWeekOn", "周的");
     cboDayofWeek = MakeList(this, pnWeek, "cboDayofWeek", kWeekdays);
-    ControlRow(0, 0).Add(repeatLabel).Add(meWeek, kSpinWidth).Add(weekLabel).Add(cboDayofWeek, kListWidth);
     pnMonth = MakeLinePanel(this, gbCycleStyle, "pnMonth");
     pnMonth->SetBounds(kCyclePanelLeft, kCyclePanelTop, 0, 2 * ControlRow::kPitch);
     rdomonth_1 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_1");
     rdomonth_1->SetCaption("每");
     meMonth_M1 = MakeSpin(this, pnMonth, "meMonth_M1", 1, 99, 2, "1");
-    TLabel* monthLabel1 = AddLabel(this, pnMonth, "个月的");
+    lblMonthOf1 = AddLabel(this, pnMonth, "lblMonthOf1", "个月的");
     meMonth_D = MakeSpin(this, pnMonth, "meMonth_D", 1, 31, 2, "1");
-    ControlRow(0, 0).Add(rdomonth_1).Add(meMonth_M1, kSpinWidth).Add(monthLabel1).Add(meMonth_D, kSpinWidth).Add(
-        AddLabel(this, pnMonth, "日"));
+    lblMonthDay = AddLabel(this, pnMonth, "lblMonthDay", "日");
     rdomonth_2 = MakeComponent<TQvRadioButton>(this, pnMonth, "rdomonth_2");
     rdomonth_2->SetCaption("每");
     meMonth_M2 = MakeSpin(this, pnMonth, "meMonth_M2", 1, 99, 2, "1");
-    TLabel* monthLabel2 = AddLabel(this, pnMonth, "个月的");
+    lblMonthOf2 = AddLabel(this, pnMonth, "lblMonthOf2", "个月的");
     cbo1Month_M2 = MakeList(this, pnMonth, "cbo1Month_M2", {"第 1 个", "第 2 个", "第 3 个", "第 4 个", "最后"});
     cbo2Month_M2 = MakeList(this, pnMonth, "cbo2Month_M2", kWeekdays);
-    ControlRow(0, ControlRow::kPitch)
-        .Add(rdomonth_2)
-        .Add(meMonth_M2, kSpinWidth)
-        .Add(monthLabel2)
-        .Add(cbo1Month_M2, kListWidth)
-        .Add(cbo2Month_M2, kListWidth);
     rdomonth_1->SetChecked(true);
     if constexpr (!kBasicEdition) {
         pnEveryHour = MakeLinePanel(this, gbCycleStyle, "pnEveryHour");
         pnEveryHour->SetBounds(kEveryHourLeft, kEveryHourTop, 0, ControlRow::kPitch);
-        TLabel* intervalLabel = AddLabel(this, pnEveryHour, "每隔");
+        lblHourEvery = AddLabel(this, pnEveryHour, "lblHourEvery", "每隔");
         edEveryHour = MakeComponent<TEdit>(this, pnEveryHour, "edEveryHour");
         edEveryHour->SetMaxLength(6);
-        TLabel* perHoursLabel = AddLabel(this, pnEveryHour, "小时处理一次数据");
-        ControlRow(0, 0).Add(intervalLabel).Add(edEveryHour, 56).Add(perHoursLabel);
+        lblHourUnit = AddLabel(this, pnEveryHour, "lblHourUnit", "小时处理一次数据");
         edEveryHour->OnExit = TNotifyEvent::Of<&TfrmBaseOpt::edEveryHourExit>(this);
         edEveryHour->OnKeyPress = TKeyPressEvent::Of<&TfrmBaseOpt::edEveryHourKeyPress>(this);
         rbEveryHour->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbEveryHourClick>(this);
@@ -204,21 +185,13 @@ void TfrmBaseOpt::BuildPeriodPage()
     rbCycleRang_2 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_2");
     rbCycleRang_2->SetCaption("在反复");
     meCycleRang_2 = MakeSpin(this, gbCycleRang, "meCycleRang_2", 1, 999, 3, "1");
-    TLabel* repetitionsLabel = AddLabel(this, gbCycleRang, "次后退出");
+    lblCycleTimes = AddLabel(this, gbCycleRang, "lblCycleTimes", "次后退出");
     rbCycleRang_3 = MakeComponent<TQvRadioButton>(this, gbCycleRang, "rbCycleRang_3");
     rbCycleRang_3->SetCaption("退出日期");
     meEndDate = MakeComponent<TMaskEdit>(this, gbCycleRang, "meEndDate");
     btnEndDate = MakeComponent<TF2Button>(this, gbCycleRang, "btnEndDate");
     btnEndDate->SetGlyphIndex(9);
     btnEndDate->SetF2Control(meEndDate);
-    ControlRow(8, kGroupTopLine).Add(lblStartDate).Add(meStartDate, kDateWidth).Add(btnStartDate);
-    const int repetitionsLeft =
-        ControlRow(8, kGroupTopLine + ControlRow::kPitch).Add(rbCycleRang_1).Right() + 16;
-    ControlRow(repetitionsLeft, kGroupTopLine + ControlRow::kPitch)
-        .Add(rbCycleRang_2)
-        .Add(meCycleRang_2, kSpinWidth + 8)
-        .Add(repetitionsLabel);
-    ControlRow(8, kGroupTopLine + 2 * ControlRow::kPitch).Add(rbCycleRang_3).Add(meEndDate, kDateWidth).Add(btnEndDate);
     rbCycleRang_1->SetChecked(true);
     rbCycleRang_1->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_1Click>(this);
     rbCycleRang_2->OnClick = TNotifyEvent::Of<&TfrmBaseOpt::rbCycleRang_2Click>(this);
@@ -237,8 +210,45 @@ void TfrmBaseOpt::BuildPeriodPage()
     BuildDynamicFields();
     gbDynamicFields->SetBounds(kGroupLeft, gbCycleRang->Top() + gbCycleRang->Height() + kGroupSpacing, 0,
                                gbDynamicFields->Height());
-    FitPeriodGroups();
+    LayoutPeriodLines();
     ShowCyclePanel(pnDay);
+}
+
+void TfrmBaseOpt::LayoutPeriodLines()
+{
+    ControlRow(kGroupLeft, 8)
+        .Add(lblPeriodTime)
+        .Add(sePeriodHour, kSpinWidth)
+        .Add(lblPeriodHour)
+        .Add(sePeriodMin, kSpinWidth)
+        .Add(lblPeriodMin);
+    TQvRadioButton* const styles[] = {rdoEveryday, rdoEveryWeek, rdoEveryMonth, rbEveryHour};
+    for (int i = 0; i < 4; ++i)
+        if (styles[i] != nullptr) ControlRow(8, kGroupTopLine + i * 20 - 3).Add(styles[i]);
+    ControlRow(0, 0).Add(lblDayEvery).Add(meDay, kSpinWidth + 8).Add(lblDayUnit);
+    ControlRow(0, 0).Add(lblWeekEvery).Add(meWeek, kSpinWidth).Add(lblWeekOn).Add(cboDayofWeek, kListWidth);
+    ControlRow(0, 0).Add(rdomonth_1).Add(meMonth_M1, kSpinWidth).Add(lblMonthOf1).Add(meMonth_D, kSpinWidth).Add(
+        lblMonthDay);
+    ControlRow(0, ControlRow::kPitch)
+        .Add(rdomonth_2)
+        .Add(meMonth_M2, kSpinWidth)
+        .Add(lblMonthOf2)
+        .Add(cbo1Month_M2, kListWidth)
+        .Add(cbo2Month_M2, kListWidth);
+    if (pnEveryHour != nullptr) ControlRow(0, 0).Add(lblHourEvery).Add(edEveryHour, 56).Add(lblHourUnit);
+
+    ControlRow(8, kGroupTopLine).Add(lblStartDate).Add(meStartDate, kDateWidth).Add(btnStartDate);
+    const int repetitionsLeft =
+        ControlRow(8, kGroupTopLine + ControlRow::kPitch).Add(rbCycleRang_1).Right() + 16;
+    ControlRow(repetitionsLeft, kGroupTopLine + ControlRow::kPitch)
+        .Add(rbCycleRang_2)
+        .Add(meCycleRang_2, kSpinWidth + 8)
+        .Add(lblCycleTimes);
+    ControlRow(8, kGroupTopLine + 2 * ControlRow::kPitch).Add(rbCycleRang_3).Add(meEndDate, kDateWidth).Add(btnEndDate);
+
+    PlaceConditionLine({lblRuleCondition, cbocondition});
+    PlaceRuleLines(ruleEditing_.Editors());
+    FitPeriodGroups();
 }
 
 void TfrmBaseOpt::FitPeriodGroups()
@@ -435,6 +445,8 @@ void TfrmBaseOpt::meEndDateExit(TObject*)
 
 void TfrmBaseOpt::tsPeriodOptionShow(TObject*)
 {
+    // The language files, read when the form showed, may have given other words.
+    LayoutPeriodLines();
     if (Width() < 538) SetWidth(538);
     if (Height() < 424) SetHeight(424);
     // The page's lines are laid out for their captions: the form grows until they all fit.

@@ -18,10 +18,9 @@ namespace qvn {
 
 namespace {
 
-TLabel* AddLabel(TComponent* owner, TWinControl* parent, const char* caption)
+TLabel* AddLabel(TComponent* owner, TWinControl* parent, const char* name, const char* caption)
 {
-    auto* label = new TLabel(owner);
-    label->SetParent(parent);
+    auto* label = MakeComponent<TLabel>(owner, parent, name);
     label->SetCaption(caption);
     return label;
 }
@@ -42,6 +41,18 @@ TComboBox* MakeList(TComponent* owner, TWinControl* parent, const char* name, st
     combo->SetStyle(csDropDownList);
     for (const char* item : items) combo->Items()->Add(item);
     return combo;
+}
+
+void PlaceSide(const SideEditors& e, int top)
+{
+    ControlRow(0, top)
+        .Add(e.check)
+        .Add(e.dayLabel)
+        .Add(e.offset, 44)
+        .Add(e.unit, 44)
+        .Add(e.mode, 76)
+        .Add(e.days, 52)
+        .Add(e.unitLabel);
 }
 
 void EnableSide(const SideEditors& e, char kind, bool toSide)
@@ -68,19 +79,13 @@ SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideN
     SideEditors e;
     e.check = MakeComponent<TBitCheckBox>(owner, parent, names.check);
     e.check->SetCaption(caption);
-    TLabel* dayLabel = AddLabel(owner, parent, "=预定运行日");
+    e.dayLabel = AddLabel(owner, parent, names.dayLabel, "=预定运行日");
     e.offset = MakeSpin(owner, parent, names.offset, kRuleOffsetLimit, 3);
     e.unit = MakeList(owner, parent, names.unit, {"周", "月"});
     e.mode = MakeList(owner, parent, names.mode, {"加/减", "第一天", "最后一天"});
     e.days = MakeSpin(owner, parent, names.days, kRuleDaysLimit, 4);
-    ControlRow(0, top)
-        .Add(e.check)
-        .Add(dayLabel)
-        .Add(e.offset, 44)
-        .Add(e.unit, 44)
-        .Add(e.mode, 76)
-        .Add(e.days, 52)
-        .Add(AddLabel(owner, parent, "天"));
+    e.unitLabel = AddLabel(owner, parent, names.unitLabel, "天");
+    PlaceSide(e, top);
 
     e.check->OnClick = events.checkClick;
     e.mode->OnChange = events.modeChange;
@@ -95,13 +100,24 @@ SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideN
     return e;
 }
 
-TComboBox* BuildConditionLine(TComponent* owner, TWinControl* group, const char* name, const char* caption)
+ConditionLine BuildConditionLine(TComponent* owner, TWinControl* group, const char* name, const char* labelName,
+                                 const char* caption)
 {
-    TLabel* label = AddLabel(owner, group, caption);
-    auto* combo = MakeComponent<TComboBox>(owner, group, name);
-    combo->SetStyle(csDropDownList);
-    ControlRow(8, 16).Add(label).Add(combo, 200);
-    return combo;
+    ConditionLine line;
+    line.label = AddLabel(owner, group, labelName, caption);
+    line.combo = MakeComponent<TComboBox>(owner, group, name);
+    line.combo->SetStyle(csDropDownList);
+    PlaceConditionLine(line);
+    return line;
+}
+
+void PlaceConditionLine(const ConditionLine& line) { ControlRow(8, 16).Add(line.label).Add(line.combo, 200); }
+
+void PlaceRuleLines(const RuleEditors& editors)
+{
+    PlaceSide(editors.single, 0);
+    PlaceSide(editors.from, 0);
+    PlaceSide(editors.to, ControlRow::kPitch);
 }
 
 RuleEditors BuildRuleEditors(TComponent* owner, TWinControl* group, const RuleEditorNames& names,

@@ -16,6 +16,7 @@ namespace qvn {
 class TBitCheckBox;
 class TComboBox;
 class TComponent;
+class TLabel;
 class TObject;
 class TPanel;
 class TQvSpinEdit;
@@ -37,6 +38,8 @@ struct SideEditors {
     TComboBox* unit = nullptr;
     TComboBox* mode = nullptr;
     TQvSpinEdit* days = nullptr;
+    TLabel* dayLabel = nullptr;   // between the check box and the offset
+    TLabel* unitLabel = nullptr;  // after the days
 
     // Hands the editors to the members a form publishes them under.
     void Publish(TBitCheckBox*& checkAs, TQvSpinEdit*& offsetAs, TComboBox*& unitAs, TComboBox*& modeAs,
@@ -57,6 +60,8 @@ struct SideNames {
     const char* unit;
     const char* mode;
     const char* days;
+    const char* dayLabel;
+    const char* unitLabel;
 };
 
 // Where the editors report: the check box's click, the mode combo's change,
@@ -90,7 +95,12 @@ struct RuleEditorNames {
 
 // The condition combo (a drop-down list) with its caption, as the first line
 // of a rule editor group.
-TComboBox* BuildConditionLine(TComponent* owner, TWinControl* group, const char* name, const char* caption);
+struct ConditionLine {
+    TLabel* label = nullptr;
+    TComboBox* combo = nullptr;
+};
+ConditionLine BuildConditionLine(TComponent* owner, TWinControl* group, const char* name, const char* labelName,
+                                 const char* caption);
 // The single-date panel "pnEdit" and the range panel "pnSp" (hidden) in group,
 // each with its sides built as BuildSideEditors builds them.
 RuleEditors BuildRuleEditors(TComponent* owner, TWinControl* group, const RuleEditorNames& names,
@@ -100,6 +110,11 @@ RuleEditors BuildRuleEditors(TComponent* owner, TWinControl* group, const RuleEd
 // box, both spin edits (the days' included) with the exit check of spinExit.
 SideEditors BuildSideEditors(TComponent* owner, TWinControl* parent, const SideNames& names, const char* caption,
                              const RuleEditorEvents& events, int top);
+// Places the condition line and every side's line for the captions they
+// show now (the builders do it once; a form does it again after its
+// language files gave other words).
+void PlaceConditionLine(const ConditionLine& line);
+void PlaceRuleLines(const RuleEditors& editors);
 // Places the single-date and range panels below a group's condition line,
 // stretched across their group, which becomes at least minimumWidth wide,
 // wide enough for its lines (the rule lines of either shape, the condition

@@ -80,7 +80,7 @@ void TfrmGeneCondition::BuildDateGroup()
     gbDateFields = MakeComponent<TGroupBox>(this, this, "gbDateFields");
     gbDateFields->SetBounds(kGroupLeft, 40, kMinGroupWidth, 128);
     gbDateFields->SetCaption("日期字段");
-    cbodatecondition = BuildConditionLine(this, gbDateFields, "cbodatecondition", "      条件");
+    cbodatecondition = BuildConditionLine(this, gbDateFields, "cbodatecondition", "lbldatecondition", "      条件").combo;
     cbodatecondition->OnChange = TNotifyEvent::Of<&TfrmGeneCondition::cbodateconditionChange>(this);
 
     const RuleEditorEvents events{TNotifyEvent::Of<&TfrmGeneCondition::edSetDateClick>(this),
@@ -90,9 +90,14 @@ void TfrmGeneCondition::BuildDateGroup()
                                   TNotifyEvent::Of<&TfrmGeneCondition::seSetDay1Exit>(this)};
     const RuleEditors editors =
         BuildRuleEditors(this, gbDateFields,
-                         {{"edSetDate", "seSetDay1", "cboSetDay1", "cboSetDay2", "seSetDay2"}, "变动日期",
-                          {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2"}, "起始日期",
-                          {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2"}, "截止日期"},
+                         {{"edSetDate", "seSetDay1", "cboSetDay1", "cboSetDay2", "seSetDay2", "lblSetDay1", "lblSetDay2"},
+                          "变动日期",
+                          {"spDate_B", "seSetDay_B1", "cboSetDay_B1", "cboSetDay_B2", "seSetDay_B2", "lblSetDay_B1",
+                           "lblSetDay_B2"},
+                          "起始日期",
+                          {"spDate_E", "seSetDay_E1", "cboSetDay_E1", "cboSetDay_E2", "seSetDay_E2", "lblSetDay_E1",
+                           "lblSetDay_E2"},
+                          "截止日期"},
                          events);
     pnEdit = editors.singlePanel;
     pnSp = editors.rangePanel;

@@ -6,26 +6,11 @@
 #include "platform/Edition.h"
 #include "platform/IniFile.h"
 #include "platform/OsUtils.h"
-#include "platform/Registry.h"
 #include "util/Fields.h"
 #include "util/SystemPaths.h"
+#include "util/ZentorConfigFile.h"
 
 namespace qvn {
-namespace {
-
-// The platform reads the user name into a 32-byte buffer.
-constexpr size_t kMaxUserNameLength = 31;
-
-std::string ProfileUserName()
-{
-    std::string name = LoginUserName();
-    if (name.size() > kMaxUserNameLength) name.resize(kMaxUserNameLength);
-    return name;
-}
-
-bool PerUserProfiles(std::string_view profileType) { return !profileType.empty() && profileType != "0"; }
-
-}  // namespace
 
 std::string ResolveRelativePath(std::string_view path, std::string_view base)
 {
@@ -72,29 +57,20 @@ void TZentorIni::ComputeConversions()
     dataConversion_ = ComputeDataConversion(uiCodePage_, dbCodePage_);
 }
 
-bool TZentorIni::ReadRegistry()
+bool TZentorIni::LocateFile()
 {
-    TRegistry reg;
-    if (!reg.OpenKeyReadOnly(kZentorRegistryKey)) {
+    const TZentorConfigFile file = LocateZentorConfigFile(installValueName_, fileName_);
+    if (!file.KeyFound) {
         errorCode_ = "E;000015";
         return false;
     }
-    installFolder_ = NormalisePathSeparators(reg.ReadString(installValueName_));
-    profileType_ = reg.ReadString("ProfileType");
-    reg.CloseKey();
-    return !installFolder_.empty();
-}
-
-void TZentorIni::ChooseConfigFile()
-{
-    installFolder_ = IncludeTrailingPathDelimiter(installFolder_);
-    configFolder_ = installFolder_;
-    if (PerUserProfiles(profileType_)) {
-        userName_ = ProfileUserName();
-        const std::string userFolder = installFolder_ + "Profile/" + userName_ + "/";
-        if (FileExists(userFolder + fileName_)) configFolder_ = userFolder;
-    }
-    iniFileName_ = configFolder_ + fileName_;
+    profileType_ = file.ProfileType;
+    if (file.InstallFolder.empty()) return false;
+    installFolder_ = file.InstallFolder;
+    configFolder_ = file.ConfigFolder;
+    userName_ = file.UserName;
+    iniFileName_ = file.FileName;
+    return true;
 }
 
 void TZentorIni::ReadCodePages(const TIniFile& ini)
@@ -119,8 +95,7 @@ void TZentorIni::ResolveWorkDLLPaths(const TIniFile& ini)
 
 void TZentorIni::Load()
 {
-    if (!ReadRegistry()) return;
-    ChooseConfigFile();
+    if (!LocateFile()) return;
     const TIniFile ini(iniFileName_);
     ReadKeys(ini);
     ComputeConversions();

@@ -70,8 +70,8 @@ protected:
     void KeepRawWorkDLLLines(const TIniFile& ini);
 
 private:
-    bool ReadRegistry();
-    void ChooseConfigFile();
+    // The installation and the file to read (util/ZentorConfigFile.h).
+    bool LocateFile();
     void ComputeConversions();
     void ResolveWorkDLLPaths(const TIniFile& ini);
 

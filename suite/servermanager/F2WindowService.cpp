@@ -91,6 +91,7 @@ Variant TF2WindowService::F2GetData(std::span<Variant> args)
     window.Multi = request.Multi;
     window.CurrentText = request.CurrentText;
     window.Owner = request.Owner;
+    window.CodePage = *codePage_;
     return ShowLookupWindow(window);
 }
 

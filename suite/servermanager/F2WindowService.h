@@ -4,6 +4,9 @@
 // user's data restriction applied; ShowInputDay shows the date picker;
 // GetPhrase answers "" (the suite keeps no phrases).
 
+#include <memory>
+#include <string>
+
 #include "ServiceObject.h"
 #include "vcl/Messages.h"
 
@@ -11,12 +14,18 @@ namespace qvn {
 
 class TF2WindowService : public TServiceObject {
 public:
-    using TServiceObject::TServiceObject;
+    // codePage: the manager's language ("437" English), read at each lookup.
+    TF2WindowService(std::shared_ptr<TServerLink> link, std::shared_ptr<const std::string> codePage)
+        : TServiceObject(std::move(link)), codePage_(std::move(codePage))
+    {
+    }
     Variant Invoke(std::string_view member, CallKind kind, std::span<Variant> args) override;
 
 private:
     Variant F2GetData(std::span<Variant> args);
     Variant ShowInputDay(std::span<Variant> args);
+
+    std::shared_ptr<const std::string> codePage_;
 };
 
 // The parts of a lookup request the window needs; EOleError when the

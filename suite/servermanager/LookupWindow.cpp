@@ -32,7 +32,8 @@ std::vector<std::string> CellTexts(const Variant& row)
 // character must never match the first of the filter.
 std::string SearchKey(const std::string& text) { return LowerCaseAscii(AnsiToUtf8(text)); }
 
-// The window's words in the process's code page: GB, or Big5 in a Big5
+// The window's words: English in an English installation (UI code page
+// 437); else Chinese in the process's code page: GB, or Big5 in a Big5
 // installation (GB bytes shown as Big5 would be gibberish).
 struct TLookupTexts {
     const char* Title;
@@ -44,20 +45,22 @@ struct TLookupTexts {
     const char* Cancel;
 };
 
-const TLookupTexts& LookupTexts()
+const TLookupTexts& LookupTexts(const std::string& uiCodePage)
 {
     static const TLookupTexts gb{"资料查询", "查找", "编号", "名称", "栏位", "确定", "取消"};
     static const TLookupTexts big5{"\xB8\xEA\xAE\xC6\xAC\x64\xB8\xDF", "\xAC\x64\xA7\xE4", "\xBD\x73\xB8\xB9",
                                    "\xA6\x57\xBA\xD9", "\xC4\xE6\xA6\xEC", "\xBD\x54\xA9\x77", "\xA8\xFA\xAE\xF8"};
+    static const TLookupTexts english{"Lookup", "Find", "Code", "Name", "Field ", "OK", "Cancel"};
+    if (TrimText(uiCodePage) == "437") return english;
     return ProcessCodePage() == 950 ? big5 : gb;
 }
 
 // The lookups answer a row's code and name first; further cells are the table's own.
-AnsiString ColumnTitle(size_t column)
+AnsiString ColumnTitle(const TLookupTexts& texts, size_t column)
 {
-    if (column == 0) return LookupTexts().Code;
-    if (column == 1) return LookupTexts().Name;
-    return LookupTexts().Field + std::to_string(column + 1);
+    if (column == 0) return texts.Code;
+    if (column == 1) return texts.Name;
+    return texts.Field + std::to_string(column + 1);
 }
 
 // Over the form that asked (its window in the request), else over the
@@ -94,7 +97,6 @@ QVN_DEFINE_CLASS_INFO(TfrmLookupWindow, TForm, [](TPropTable& t) {
 TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
 {
     SetName("frmLookupWindow");
-    SetCaption(LookupTexts().Title);
     SetClientWidth(480);
     SetClientHeight(426);
 
@@ -102,7 +104,7 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     filterLabel->SetName("lbFilter");
     filterLabel->SetParent(this);
     filterLabel->SetBounds(8, 12, 40, 13);
-    filterLabel->SetCaption(LookupTexts().Find);
+    lbFilter_ = filterLabel;
 
     edFilter_ = new TEdit(this);
     edFilter_->SetName("edFilter");
@@ -132,13 +134,26 @@ TfrmLookupWindow::TfrmLookupWindow(TComponent* owner) : TForm(owner)
     lbCount_->SetBounds(8, 398, 200, 13);
     lbCount_->SetAnchors({akLeft, akBottom});
 
-    btnOK_ = NewWindowButton(this, "btnOK", LookupTexts().Ok, mrOk, 304, 392);
+    btnOK_ = NewWindowButton(this, "btnOK", "", mrOk, 304, 392);
     btnOK_->SetDefault(true);
-    btnCancel_ = NewWindowButton(this, "btnCancel", LookupTexts().Cancel, mrCancel, 392, 392);
+    btnCancel_ = NewWindowButton(this, "btnCancel", "", mrCancel, 392, 392);
     btnCancel_->SetCancel(true);
     btnOK_->SetAnchors({akRight, akBottom});
     btnCancel_->SetAnchors({akRight, akBottom});
     SetActiveControl(edFilter_);
+    SetLanguage(SystemCodePageText());
+}
+
+void TfrmLookupWindow::SetLanguage(const std::string& uiCodePage)
+{
+    const TLookupTexts& texts = LookupTexts(uiCodePage);
+    uiCodePage_ = uiCodePage;
+    SetCaption(texts.Title);
+    lbFilter_->SetCaption(texts.Find);
+    btnOK_->SetCaption(texts.Ok);
+    btnCancel_->SetCaption(texts.Cancel);
+    for (int c = 0; c < lvRows_->Columns()->Count(); ++c)
+        lvRows_->Columns()->Items(c)->SetCaption(ColumnTitle(texts, static_cast<size_t>(c)));
 }
 
 void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
@@ -157,7 +172,7 @@ void TfrmLookupWindow::SetRows(std::vector<Variant> rows)
     for (size_t c = 0; c < width; ++c) {
         TListColumn* column = lvRows_->Columns()->Add();
         column->SetWidth(c == 0 ? 120 : 160);
-        column->SetCaption(ColumnTitle(c));
+        column->SetCaption(ColumnTitle(LookupTexts(uiCodePage_), c));
     }
     ShowFiltered();
 }
@@ -254,6 +269,7 @@ Variant ShowLookupWindow(const TLookupWindowRequest& request)
 {
     auto* window = NewForm<TfrmLookupWindow>(nullptr);
     const ScopeExit free([window] { FreeComponent(window); });
+    if (!request.CodePage.empty()) window->SetLanguage(request.CodePage);
     if (!request.Caption.empty()) window->SetCaption(request.Caption);
     window->SetMultiSelect(request.Multi);
     window->SetRows(request.Rows);

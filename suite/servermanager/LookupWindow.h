@@ -4,6 +4,7 @@
 // text in any cell; the list takes one row or, for a multiple lookup, several.
 // OK (Enter) answers the chosen rows, Cancel (Esc) or closing answers nothing.
 
+#include <string>
 #include <vector>
 
 #include "platform/Variant.h"
@@ -28,6 +29,11 @@ public:
     TButton* btnOK() const { return btnOK_; }
     TButton* btnCancel() const { return btnCancel_; }
 
+    // The window's words for the installation's user-interface code page:
+    // English for "437", else Chinese (traditional in a Big5 process). A
+    // new window speaks as the process's system code page says.
+    void SetLanguage(const std::string& uiCodePage);
+
     // The rows to pick from, each a one-dimensional array (a plain value is a
     // row of one cell); the list shows as many columns as the widest row.
     void SetRows(std::vector<Variant> rows);
@@ -48,6 +54,7 @@ private:
     void edFilterKeyDown(TObject* sender, Word& key, TShiftState shift);
     void lvRowsDblClick(TObject* sender);
 
+    TLabel* lbFilter_;
     TEdit* edFilter_;
     TListView* lvRows_;
     TLabel* lbCount_;
@@ -56,6 +63,7 @@ private:
     std::vector<Variant> rows_;
     std::vector<std::vector<std::string>> texts_;  // the cells as shown, per row
     std::vector<bool> chosen_;                     // per row, as of the last change of the filter
+    std::string uiCodePage_;
 };
 
 struct TLookupWindowRequest {
@@ -64,6 +72,7 @@ struct TLookupWindowRequest {
     bool Multi = false;
     AnsiString CurrentText;  // the row it starts on
     HWND Owner = 0;          // the window of the form that asked: the window opens over it
+    std::string CodePage;    // the language of its words (TfrmLookupWindow::SetLanguage); none: the process's
 };
 
 // Shows the window modally through the dialog host, over the form that

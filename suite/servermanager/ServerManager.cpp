@@ -9,6 +9,7 @@
 #include "platform/AsciiText.h"
 #include "platform/CodePage.h"
 #include "platform/Exceptions.h"
+#include "util/ZentorConfigFile.h"
 
 namespace qvn {
 namespace {
@@ -39,7 +40,10 @@ bool IsRowOf(const Variant& value, int count)
 
 }  // namespace
 
-TServerManager::TServerManager() : link_(std::make_shared<TServerLink>()), codePage_(SystemCodePageText()) {}
+TServerManager::TServerManager()
+    : link_(std::make_shared<TServerLink>()), codePage_(std::make_shared<std::string>(ClientUICodePage()))
+{
+}
 
 TServerManager::TServerManager(TServerEndpoint endpoint) : TServerManager() { Connect(std::move(endpoint)); }
 
@@ -87,20 +91,20 @@ Variant TServerManager::GetMessage(std::span<Variant> args)
     if (args.size() != 2) Refuse("GetMessage", shape);
     Variant call[] = {Variant(ScalarText("GetMessage", args[0], shape)),
                       Variant(ScalarText("GetMessage", args[1], shape)),
-                      Variant(codePage_ == "437" ? "437" : "936")};
+                      Variant(*codePage_ == "437" ? "437" : "936")};
     return link_->Call("GetMessage", call);
 }
 
 Variant TServerManager::Property(std::string_view member, CallKind kind, std::span<Variant> args)
 {
     const bool edition = Is(member, "ProductID");
-    if (kind != CallKind::PropertyPut) return edition ? Variant(productID_) : Variant(codePage_);
+    if (kind != CallKind::PropertyPut) return edition ? Variant(productID_) : Variant(*codePage_);
     if (args.size() != 1) Refuse(member, "one value");
     try {
         if (edition)
             productID_ = args[0].ToInt();
         else
-            codePage_ = TrimText(args[0].ToString());
+            *codePage_ = TrimText(args[0].ToString());
     } catch (const Exception&) {
         Refuse(member, edition ? "a whole number" : "a code page text");
     }
@@ -115,7 +119,8 @@ Variant TServerManager::Service(std::string_view member)
     };
     if (Is(member, "Com_Counter")) return made(counter_, static_cast<TCounterService*>(nullptr));
     if (Is(member, "Com_Validator")) return made(validator_, static_cast<TValidatorService*>(nullptr));
-    return made(f2Window_, static_cast<TF2WindowService*>(nullptr));
+    if (f2Window_ == nullptr) f2Window_ = std::make_shared<TF2WindowService>(link_, codePage_);
+    return Variant(f2Window_);
 }
 
 void RegisterServerManagerClass()

@@ -5,7 +5,7 @@
 //
 //   Connect(address, port [, company, user, password])   opens the connection
 //   VersionType, ProductID (get; put by the shell)        the edition, 3 unless told
-//   CodePage (get/put)                                    "437" asks for English messages
+//   CodePage (get/put)                                    "437" asks for English messages and lookups
 //   GetMessage(type, code)                                the message text, "" when unknown
 //   GetFileList([file name])                              the server's description of a server program
 //   CallHelp([module, topic])                             no help is installed: does nothing
@@ -34,8 +34,10 @@ public:
 
     void Connect(TServerEndpoint endpoint) { link_->Connect(std::move(endpoint)); }
     void SetProductID(int id) { productID_ = id; }
-    // The code page of the messages: "437" English, anything else Chinese.
-    void SetCodePage(std::string codePage) { codePage_ = std::move(codePage); }
+    // The code page of the messages and the lookup window's words: "437"
+    // English, anything else Chinese. The client installation's UICodePage
+    // unless told.
+    void SetCodePage(std::string codePage) { *codePage_ = std::move(codePage); }
 
 private:
     Variant ConnectCall(std::span<Variant> args);
@@ -46,7 +48,8 @@ private:
     std::shared_ptr<TServerLink> link_;
     DispatchPtr counter_, validator_, f2Window_;
     int productID_ = 3;
-    std::string codePage_;
+    // Shared with the lookup window service, which speaks the same language.
+    std::shared_ptr<std::string> codePage_;
 };
 
 // Registers the class in this process (tests, a shell linking the manager).

@@ -45,9 +45,9 @@ protected:
         editors.singlePanel = MakeComponent<TPanel>(form, form, "pnEdit");
         editors.rangePanel = MakeComponent<TPanel>(form, form, "pnSp");
         editors.single =
-            BuildSideEditors(form, editors.singlePanel, {"c1", "o1", "u1", "m1", "d1"}, "single", events, 0);
-        editors.from = BuildSideEditors(form, editors.rangePanel, {"c2", "o2", "u2", "m2", "d2"}, "from", events, 0);
-        editors.to = BuildSideEditors(form, editors.rangePanel, {"c3", "o3", "u3", "m3", "d3"}, "to", events, 30);
+            BuildSideEditors(form, editors.singlePanel, {"c1", "o1", "u1", "m1", "d1", "l1", "n1"}, "single", events, 0);
+        editors.from = BuildSideEditors(form, editors.rangePanel, {"c2", "o2", "u2", "m2", "d2", "l2", "n2"}, "from", events, 0);
+        editors.to = BuildSideEditors(form, editors.rangePanel, {"c3", "o3", "u3", "m3", "d3", "l3", "n3"}, "to", events, 30);
         editing.Attach(condition, editors);
     }
 

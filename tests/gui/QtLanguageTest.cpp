@@ -23,6 +23,7 @@
 #include "gui/QtPageFit.h"
 #include "support/ProcessState.h"
 #include "vcl/Label.h"
+#include "vcl/SpeedButton.h"
 #include "vcl/PageControl.h"
 
 namespace qvn::test {
@@ -94,17 +95,40 @@ TEST_F(QtLanguageTest, AnEnglishInstallationShowsTheJobFormInEnglish)
     UseLanguage(kLanguages[2]);
     auto* form = OpenForm();
     EXPECT_EQ(static_cast<QLabel*>(WidgetOf(form->lbl01))->text(), "Month");
-    // The selection panel's own words beside its range edits are its
-    // BeginWords and FinalWords lists, which language files cannot reach.
-    const QStringList panelWords = {QString::fromUtf8("起"), QString::fromUtf8("止")};
     for (TTabSheet* page : {form->tsOption1, form->tsOption2}) {
         const QStringList texts = PageTexts(form, page);
         EXPECT_GT(texts.size(), 5);
-        for (const QString& text : texts) {
-            if (panelWords.contains(text)) continue;
-            EXPECT_FALSE(HasChinese(text)) << page->Name() << ": " << text.toStdString();
-        }
+        for (const QString& text : texts) EXPECT_FALSE(HasChinese(text)) << page->Name() << ": " << text.toStdString();
     }
+    // The selection panel's words beside its range edits, in both of its layouts.
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(form->sp02->BeginLabel()))->text(), "From");
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(form->sp02->EndLabel()))->text(), "To");
+    EXPECT_EQ(form->sp02->TypeCheck()->Hint(), "Choose how to enter");
+}
+
+// The periodic page's words between its fields are labels of their own; in
+// English they are laid out again for their English widths when the page shows.
+TEST_F(QtLanguageTest, AnEnglishInstallationShowsThePeriodicPageInEnglish)
+{
+    UseLanguage(kLanguages[2]);
+    auto* form = OpenForm();
+    Click(form->btnPeriod);
+    backend.AfterInput();
+    QApplication::processEvents();
+    ASSERT_EQ(form->pgOption->ActivePage(), form->tsPeriodOption);
+    // Each cycle shows its own line panel: every one is looked at.
+    for (TQvRadioButton* cycle : {form->rdoEveryday, form->rdoEveryWeek, form->rdoEveryMonth, form->rbEveryHour}) {
+        if (cycle == nullptr) continue;
+        Click(cycle);
+        backend.AfterInput();
+        QApplication::processEvents();
+        const QStringList texts = ShownTexts(*WidgetOf(form->tsPeriodOption));
+        EXPECT_GT(texts.size(), 10);
+        for (const QString& text : texts) EXPECT_FALSE(HasChinese(text)) << cycle->Name() << ": " << text.toStdString();
+        const QStringList problems = FitProblems(*WidgetOf(form));
+        EXPECT_TRUE(problems.isEmpty()) << cycle->Name() << ":\n  " << problems.join("\n  ").toStdString();
+    }
+    EXPECT_EQ(static_cast<QLabel*>(WidgetOf(form->lblPeriodTime))->text(), "Run at");
 }
 
 TEST_F(QtLanguageTest, ATraditionalChineseInstallationShowsTheJobFormInTraditionalCharacters)

@@ -170,6 +170,22 @@ TEST_F(QtLookupWindowTest, InABig5ProcessTheWindowsWordsAreTraditional)
     });
 }
 
+// In an English installation (the manager hands on its UI code page) the
+// window speaks English.
+TEST_F(QtLookupWindowTest, InAnEnglishInstallationTheWindowsWordsAreEnglish)
+{
+    TLookupWindowRequest request{"", Rows(), false, ""};
+    request.CodePage = "437";
+    Show(request, [this](TfrmLookupWindow& w) {
+        EXPECT_EQ(WidgetOf(&w)->windowTitle(), "Lookup");
+        EXPECT_EQ(List(w)->headerItem()->text(0), "Code");
+        EXPECT_EQ(List(w)->headerItem()->text(1), "Name");
+        EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(w.btnOK()))->text(), "OK");
+        EXPECT_EQ(static_cast<QPushButton*>(WidgetOf(w.btnCancel()))->text(), "Cancel");
+        w.SetModalResult(mrCancel);
+    });
+}
+
 TEST_F(QtLookupWindowTest, TheRowOfTheCurrentTextIsChosenWhenTheWindowOpens)
 {
     const Variant picked = Show({"PURMA", Rows(), false, "e01"}, [this](TfrmLookupWindow& w) {

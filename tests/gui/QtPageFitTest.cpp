@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gui/JobFormWindow.h"
 #include "gui/QtPageFit.h"
 #include "LookupWindow.h"
@@ -61,12 +63,15 @@ TEST_F(QtPageFitTest, TheWindowsTheJobFormOpensFit)
     ExpectFits(receivers, "receivers dialog");
     FreeComponent(receivers);
 
-    auto* lookup = NewForm<TfrmLookupWindow>(nullptr);
-    lookup->SetRows({VarArrayOf({Variant("S001"), Variant("Acme")}), VarArrayOf({Variant("E010"), Variant("Bolt & Nut")})});
-    backend.Attach(*lookup);
-    lookup->Show();
-    ExpectFits(lookup, "lookup window");
-    FreeComponent(lookup);
+    for (const char* language : {"936", "437"}) {
+        auto* lookup = NewForm<TfrmLookupWindow>(nullptr);
+        lookup->SetLanguage(language);
+        lookup->SetRows({VarArrayOf({Variant("S001"), Variant("Acme")}), VarArrayOf({Variant("E010"), Variant("Bolt & Nut")})});
+        backend.Attach(*lookup);
+        lookup->Show();
+        ExpectFits(lookup, (std::string("lookup window ") + language).c_str());
+        FreeComponent(lookup);
+    }
 }
 
 // The periodic page's preview of the next runs: every run on one line, the

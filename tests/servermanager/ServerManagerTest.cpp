@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ManagerFixture.h"
+#include "support/ZentorFixture.h"
 #include "InputDayWindow.h"
 #include "LookupWindow.h"
 #include "db/Database.h"
@@ -103,6 +105,76 @@ TEST_F(ServerManager, MessagesComeInTheManagersCodePage)
     codePage.Set(437);
     TServerManager english(suite.Endpoint());
     EXPECT_EQ(english.Call("GetMessage", {Variant("E"), Variant("000005")}), Variant("The date is not valid!"));
+}
+
+// A manager speaks the client installation's language (UICodePage of its
+// ZentorC.ini), as the program forms do: its messages, and its lookup
+// window's title and headings. A missing or unreadable configuration leaves
+// the process's code page.
+TEST_F(ServerManager, TheClientInstallationsLanguageIsTheManagersLanguage)
+{
+    struct Case {
+        const char* what;
+        const char* configuration;  // nullptr: no installation
+        const char* codePage;
+        AnsiString message;
+        AnsiString title;
+        AnsiString codeHeading;
+        AnsiString nameHeading;
+    };
+    const Case cases[] = {
+        {"English", "[CodePage]\nUICodePage=437\n", "437", "The date is not valid!", "Lookup", "Code", "Name"},
+        {"GB", "[CodePage]\nUICodePage=936\n", "936", AnsiString("日期格式不正确!"), AnsiString("资料查询"),
+         AnsiString("编号"), AnsiString("名称")},
+        {"no installation", nullptr, "936", AnsiString("日期格式不正确!"), AnsiString("资料查询"), AnsiString("编号"),
+         AnsiString("名称")},
+        {"no code page", "[Server Information]\nComputerName=127.0.0.1\n", "936", AnsiString("日期格式不正确!"),
+         AnsiString("资料查询"), AnsiString("编号"), AnsiString("名称")},
+        {"not an ini file", "\x01\xFF[[\n=\n\x00UICodePage", "936", AnsiString("日期格式不正确!"),
+         AnsiString("资料查询"), AnsiString("编号"), AnsiString("名称")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<ZentorInstall> install;
+        if (c.configuration != nullptr) {
+            install = std::make_unique<ZentorInstall>();
+            install->WriteFile("client/ZentorC.ini", c.configuration);
+        }
+        auto speaking = std::make_shared<TServerManager>(suite.Endpoint());
+        EXPECT_EQ(speaking->Get("CodePage"), Variant(c.codePage));
+        EXPECT_EQ(speaking->Call("GetMessage", {Variant("E"), Variant("000005")}), Variant(c.message));
+        AnsiString title;
+        std::vector<AnsiString> headings;
+        robot.OnNextModalForm([&](TCustomForm& form) {
+            auto& window = dynamic_cast<TfrmLookupWindow&>(form);
+            title = window.Caption();
+            for (int i = 0; i < window.lvRows()->Columns()->Count(); ++i)
+                headings.push_back(window.lvRows()->Columns()->Items(i)->Caption());
+            robot.Click(window.btnCancel());
+        });
+        const DispatchPtr f2 = speaking->Call("Com_F2Window").ToDispatch();
+        EXPECT_TRUE(f2->Call("F2GetData", {LookupRequest("QVNMA", "04", false)}).IsEmpty());
+        EXPECT_EQ(title, c.title);
+        ASSERT_GE(headings.size(), 2u);
+        EXPECT_EQ(headings[0], c.codeHeading);
+        EXPECT_EQ(headings[1], c.nameHeading);
+    }
+}
+
+// The language put by a program follows into the lookup window at once.
+TEST_F(ServerManager, TheLanguagePutIntoTheManagerReachesItsLookupWindow)
+{
+    const DispatchPtr f2 = Service("Com_F2Window");
+    for (const auto& [codePage, title] : {std::pair<const char*, AnsiString>{"437", "Lookup"}, {"936", AnsiString("资料查询")}}) {
+        manager->Set("CodePage", Variant(codePage));
+        AnsiString shown;
+        robot.OnNextModalForm([&](TCustomForm& form) {
+            shown = form.Caption();
+            robot.Click(dynamic_cast<TfrmLookupWindow&>(form).btnCancel());
+        });
+        f2->Call("F2GetData", {LookupRequest("QVNMA", "04", false)});
+        EXPECT_EQ(shown, title) << codePage;
+    }
 }
 
 TEST_F(ServerManager, LookupWindowsShowTheServersRowsAndAnswerThePick)
