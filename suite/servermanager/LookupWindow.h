@@ -72,7 +72,7 @@ struct TLookupWindowRequest {
     bool Multi = false;
     AnsiString CurrentText;  // the row it starts on
     HWND Owner = 0;          // the window of the form that asked: the window opens over it
-    std::string CodePage;    // the language of its words (TfrmLookupWindow::SetLanguage); none: the process's
+    std::string CodePage = {};  // the language of its words (TfrmLookupWindow::SetLanguage); none: the process's
 };
 
 // Shows the window modally through the dialog host, over the form that
