@@ -39,6 +39,13 @@ private:
     int tickets_ = 0;
 };
 
+// A one-dimensional array from 0 of the values.
+Variant Row(std::initializer_list<Variant> values);
+// A job array as the batch form sends it: header 1..12, one parameter.
+Variant JobArray(const char* company, const char* user, const char* companyDB);
+// A method call whose arguments the caller does not need back.
+Variant Call(Dispatch& server, std::string_view member, std::vector<Variant> args);
+
 class AppServerTest : public DbTest {
 protected:
     static constexpr const char* kPassword = "s3cret";

@@ -26,31 +26,6 @@
 namespace qvn::test {
 namespace {
 
-Variant Row(std::initializer_list<Variant> values)
-{
-    return VarArrayOf(values);
-}
-
-// A job array as the batch form sends it: header 1..12, one parameter.
-Variant JobArray(const char* company, const char* user, const char* companyDB)
-{
-    Variant header = VarArrayCreate(1, 12);
-    const Variant items[] = {Variant("VKLB58"), Variant(12), Variant(1), Variant(company), Variant(user),
-                             Variant(companyDB), Variant("20240131"), Variant("VKLB58S.Class1"), Variant("B"),
-                             Variant(0), Variant(Now()), Variant("")};
-    for (int i = 1; i <= 12; ++i) header[i] = items[i - 1];
-    Variant captions = VarArrayCreate(1, 1);
-    captions[1] = Row({Variant("起始年月"), Variant("ed01")});
-    Variant values = VarArrayCreate(1, 1);
-    values[1] = Variant("202401");
-    return Row({header, captions, values});
-}
-
-Variant Call(Dispatch& server, std::string_view member, std::vector<Variant> args)
-{
-    return server.Invoke(member, CallKind::Method, args);
-}
-
 TDataPacket Schemes(Dispatch& server, const char* program = "VKLB58")
 {
     Call(server, "LoadTable", {Row({Variant("ADMIN"), Variant(program)})});
