@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -298,8 +299,9 @@ TEST_F(PayableJobRunTest, APeriodicJobsLaterRunsCarryTheStartMonthShiftedToTheir
         EXPECT_EQ(run.FieldAsString("STATE"), "S") << run.FieldAsString("RESULTTEXT");
         EXPECT_EQ(run.FieldAsString("RESULTTEXT").rfind(std::string("Payable balances ") + runs[k].firstMonth + "-", 0), 0u)
             << run.FieldAsString("RESULTTEXT");
-        char jobNumber[16];
-        std::snprintf(jobNumber, sizeof jobNumber, "%s%04zu", ticket.c_str(), k + 1);
+        // The ticket and the run number in four digits.
+        std::string jobNumber = std::to_string(k + 1);
+        jobNumber = ticket + std::string(4 - std::min<size_t>(4, jobNumber.size()), '0') + jobNumber;
         TRowSet log = db_->Query("SELECT LG005 FROM ACPLG WHERE LG001 = :JOB", {{"JOB", Variant(jobNumber)}});
         ASSERT_FALSE(log.Eof()) << jobNumber;
         EXPECT_EQ(log.FieldAsString("LG005"), runs[k].firstMonth);
