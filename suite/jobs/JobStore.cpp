@@ -54,6 +54,19 @@ TStoredJob ReadJob(const TRowSet& rows)
 
 Variant StateParam(TJobState state) { return Variant(std::string(1, JobStateCode(state))); }
 
+// The row still held by the claim: running for the same worker and attempt.
+constexpr const char* kHeldByClaim = " WHERE JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS";
+
+TDbParams ClaimParams(int64_t jobNo, const std::string& worker, int attempts)
+{
+    return TDbParams{{"JOBNO", Variant(jobNo)}, {"WORKER", Variant(worker)}, {"ATTEMPTS", Variant(attempts)}};
+}
+
+TDbParams ClaimParams(const TStoredJob& claimed)
+{
+    return ClaimParams(claimed.JobNo, claimed.Record.WorkerID, claimed.Record.Attempts);
+}
+
 }  // namespace
 
 std::string TicketOfJob(int64_t jobNo)
@@ -75,6 +88,13 @@ std::optional<int64_t> JobOfTicket(std::string_view ticket)
 }
 
 TJobStore::TJobStore(TDatabase& db) : db_(db) {}
+
+std::optional<TStoredJob> TJobStore::First(TRowSet& rows)
+{
+    rows.First();
+    if (rows.Eof()) return std::nullopt;
+    return ReadJob(rows);
+}
 
 std::vector<TStoredJob> TJobStore::Read(TRowSet& rows)
 {
@@ -138,9 +158,7 @@ std::optional<TStoredJob> TJobStore::Claim(const std::string& worker, int64_t no
         "ATTEMPTS = ATTEMPTS + 1 WHERE JOBNO = (" + pick + ") RETURNING " +
             kColumns,
         {{"WORKER", Variant(worker)}, {"LEASE", Variant(leaseUntil)}, {"NOW", Variant(now)}});
-    auto jobs = Read(rows);
-    if (jobs.empty()) return std::nullopt;
-    return jobs.front();
+    return First(rows);
 }
 
 std::optional<TStoredJob> TJobStore::HeldBy(const std::string& worker)
@@ -148,40 +166,28 @@ std::optional<TStoredJob> TJobStore::HeldBy(const std::string& worker)
     TRowSet rows = db_.Query(std::string("SELECT ") + kColumns +
                                  " FROM QVJOB WHERE STATE = 'R' AND WORKER = :WORKER ORDER BY JOBNO LIMIT 1",
                              {{"WORKER", Variant(worker)}});
-    auto jobs = Read(rows);
-    if (jobs.empty()) return std::nullopt;
-    return jobs.front();
+    return First(rows);
 }
 
 std::optional<TStoredJob> TJobStore::FindHeld(int64_t jobNo, const std::string& worker, int attempts)
 {
-    TRowSet rows = db_.Query(std::string("SELECT ") + kColumns +
-                                 " FROM QVJOB WHERE JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND "
-                                 "ATTEMPTS = :ATTEMPTS",
-                             {{"JOBNO", Variant(jobNo)}, {"WORKER", Variant(worker)}, {"ATTEMPTS", Variant(attempts)}});
-    auto jobs = Read(rows);
-    if (jobs.empty()) return std::nullopt;
-    return jobs.front();
+    TRowSet rows = db_.Query(std::string("SELECT ") + kColumns + " FROM QVJOB" + kHeldByClaim,
+                             ClaimParams(jobNo, worker, attempts));
+    return First(rows);
 }
 
 bool TJobStore::RenewLease(const TStoredJob& claimed, int64_t leaseUntil)
 {
-    return db_.Execute("UPDATE QVJOB SET LEASEUNTIL = :LEASE WHERE JOBNO = :JOBNO AND STATE = 'R' AND "
-                       "WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS",
-                       {{"LEASE", Variant(leaseUntil)},
-                        {"JOBNO", Variant(claimed.JobNo)},
-                        {"WORKER", Variant(claimed.Record.WorkerID)},
-                        {"ATTEMPTS", Variant(claimed.Record.Attempts)}}) == 1;
+    return db_.Execute(std::string("UPDATE QVJOB SET LEASEUNTIL = :LEASE") + kHeldByClaim,
+                       ClaimParams(claimed).Set("LEASE", Variant(leaseUntil))) == 1;
 }
 
 bool TJobStore::HandBack(const TStoredJob& claimed)
 {
     // The attempt is not counted: the run was stopped, its worker did not die.
-    return db_.Execute("UPDATE QVJOB SET STATE = 'Q', LEASEUNTIL = NULL, ATTEMPTS = ATTEMPTS - 1 WHERE "
-                       "JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS AND DIRECT = 0",
-                       {{"JOBNO", Variant(claimed.JobNo)},
-                        {"WORKER", Variant(claimed.Record.WorkerID)},
-                        {"ATTEMPTS", Variant(claimed.Record.Attempts)}}) == 1;
+    return db_.Execute(std::string("UPDATE QVJOB SET STATE = 'Q', LEASEUNTIL = NULL, ATTEMPTS = ATTEMPTS - 1") +
+                           kHeldByClaim + " AND DIRECT = 0",
+                       ClaimParams(claimed)) == 1;
 }
 
 std::optional<TStoredJob> TJobStore::ClaimDirect(int64_t jobNo, const std::string& worker, int64_t now,
@@ -193,22 +199,15 @@ std::optional<TStoredJob> TJobStore::ClaimDirect(int64_t jobNo, const std::strin
                     "ATTEMPTS = ATTEMPTS + 1 WHERE JOBNO = :JOBNO AND DIRECT = 1 AND STATE = 'G' RETURNING ") +
             kColumns,
         {{"WORKER", Variant(worker)}, {"LEASE", Variant(leaseUntil)}, {"NOW", Variant(now)}, {"JOBNO", Variant(jobNo)}});
-    auto jobs = Read(rows);
-    if (jobs.empty()) return std::nullopt;
-    return jobs.front();
+    return First(rows);
 }
 
 bool TJobStore::MoveClaimedRun(const TStoredJob& claimed, int runNo, const std::string& runDate)
 {
     TTransaction t(db_);
-    const int64_t changed = db_.Execute(
-        "UPDATE QVJOB SET RUNNO = :RUNNO, RUNDATE = :RUNDATE WHERE JOBNO = :JOBNO AND STATE = 'R' AND "
-        "WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS",
-        {{"RUNNO", Variant(runNo)},
-         {"RUNDATE", Variant(runDate)},
-         {"JOBNO", Variant(claimed.JobNo)},
-         {"WORKER", Variant(claimed.Record.WorkerID)},
-         {"ATTEMPTS", Variant(claimed.Record.Attempts)}});
+    const int64_t changed =
+        db_.Execute(std::string("UPDATE QVJOB SET RUNNO = :RUNNO, RUNDATE = :RUNDATE") + kHeldByClaim,
+                    ClaimParams(claimed).Set("RUNNO", Variant(runNo)).Set("RUNDATE", Variant(runDate)));
     t.Commit();
     return changed == 1;
 }
@@ -217,14 +216,10 @@ bool TJobStore::Finish(const TStoredJob& claimed, TJobState state, const std::st
                        const std::optional<TNextRun>& next)
 {
     TTransaction t(db_);
-    TDbParams params{{"JOBNO", Variant(claimed.JobNo)},
-                     {"WORKER", Variant(claimed.Record.WorkerID)},
-                     {"ATTEMPTS", Variant(claimed.Record.Attempts)},
-                     {"ENDED", Variant(endedAt)},
-                     {"TEXT", Variant(resultText)},
-                     {"RUNSTATE", StateParam(state)}};
+    TDbParams params = ClaimParams(claimed);
+    params.Set("ENDED", Variant(endedAt)).Set("TEXT", Variant(resultText)).Set("RUNSTATE", StateParam(state));
     int64_t changed = 0;
-    const char* guard = " WHERE JOBNO = :JOBNO AND STATE = 'R' AND WORKER = :WORKER AND ATTEMPTS = :ATTEMPTS";
+    const char* guard = kHeldByClaim;
     if (next) {
         params.Set("DUEAT", Variant(next->DueAt)).Set("RUNNO", Variant(next->RunNo)).Set("RUNDATE", Variant(next->RunDate));
         changed = db_.Execute(std::string("UPDATE QVJOB SET STATE = 'Q', ENDED = :ENDED, RESULTTEXT = :TEXT, "
@@ -288,9 +283,7 @@ std::optional<TStoredJob> TJobStore::Find(int64_t jobNo)
 {
     TRowSet rows = db_.Query(std::string("SELECT ") + kColumns + " FROM QVJOB WHERE JOBNO = :JOBNO",
                              {{"JOBNO", Variant(jobNo)}});
-    auto jobs = Read(rows);
-    if (jobs.empty()) return std::nullopt;
-    return jobs.front();
+    return First(rows);
 }
 
 std::vector<TStoredJob> TJobStore::ListOwnedBy(const std::string& companyCode, const std::string& userID)

@@ -92,6 +92,7 @@ public:
 
 private:
     std::vector<TStoredJob> Read(class TRowSet& rows);
+    std::optional<TStoredJob> First(class TRowSet& rows);
     TDatabase& db_;
 };
 
